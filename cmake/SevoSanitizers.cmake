@@ -1,0 +1,10 @@
+# Applies the chosen sanitizer to everything the build compiles and links.
+if(SEVO_SANITIZER STREQUAL "address")
+    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -O1 -g)
+    add_link_options(-fsanitize=address,undefined)
+elseif(SEVO_SANITIZER STREQUAL "thread")
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -O1 -g)
+    add_link_options(-fsanitize=thread)
+elseif(NOT SEVO_SANITIZER STREQUAL "")
+    message(FATAL_ERROR "SEVO_SANITIZER must be empty, address or thread (got '${SEVO_SANITIZER}')")
+endif()
