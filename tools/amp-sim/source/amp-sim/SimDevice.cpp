@@ -97,8 +97,8 @@ int SimDevice::hostRead(std::uint8_t* data, std::size_t length, int timeoutMs)
 int SimDevice::readLocked(std::unique_lock<std::mutex>&, std::uint8_t* data, std::size_t length)
 {
     Report report = std::move(input_.front().bytes);
+    std::size_t count = std::min({length, report.size(), input_.front().deliver});
     input_.pop_front();
-    std::size_t count = std::min(length, report.size());
     if (shortRead_ > 0)
     {
         count = std::min(count, shortRead_);
@@ -159,6 +159,12 @@ std::vector<Report> SimDevice::writtenReports() const
     return written_;
 }
 
+std::size_t SimDevice::writtenCount() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return written_.size();
+}
+
 void SimDevice::clearWrittenReports()
 {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -196,6 +202,15 @@ void SimDevice::shortenNextRead(std::size_t bytes)
 {
     std::lock_guard<std::mutex> lock(mutex_);
     shortRead_ = bytes;
+}
+
+void SimDevice::shortenLastQueuedReport(std::size_t bytes)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!input_.empty())
+    {
+        input_.back().deliver = bytes;
+    }
 }
 
 void SimDevice::refuseOpens(bool refuse)

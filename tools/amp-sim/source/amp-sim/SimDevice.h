@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -50,6 +51,7 @@ public:
 
     // Every report the host wrote successfully, in order.
     std::vector<Report> writtenReports() const;
+    std::size_t writtenCount() const;
     void clearWrittenReports();
 
     void setPaced(bool paced);
@@ -60,6 +62,8 @@ public:
     void failWrites(int count);
     // The next read that finds a report delivers only its first `bytes` bytes (the rest is lost).
     void shortenNextRead(std::size_t bytes);
+    // The report queued last is delivered cut to its first `bytes` bytes.
+    void shortenLastQueuedReport(std::size_t bytes);
     void refuseOpens(bool refuse);
     void unplug();
     bool pluggedIn() const;
@@ -73,6 +77,7 @@ private:
     {
         Report bytes;
         SimClock::time_point arrival;
+        std::size_t deliver = std::numeric_limits<std::size_t>::max();
     };
 
     int readLocked(std::unique_lock<std::mutex>& lock, std::uint8_t* data, std::size_t length);
