@@ -32,17 +32,17 @@ function(sevo_add_test_area area)
         sevo_target_warnings(${name})
         gtest_discover_tests(${name}
             DISCOVERY_MODE PRE_TEST
-            DISCOVERY_TIMEOUT 120)
-        # Labels and environment are set by a script that ctest includes after the discovered
-        # tests: passed through gtest_discover_tests, a list value is flattened (LABELS "a;b"
-        # becomes the label a and a property named b), so "threads" never reached the tests.
-        set(properties_script "${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake")
-        set(environment "${ARG_ENVIRONMENT}")
-        file(CONFIGURE OUTPUT "${properties_script}" CONTENT [==[
-foreach(test IN LISTS @name@_TESTS)
-    set_tests_properties("${test}" PROPERTIES LABELS "@labels@" ENVIRONMENT "@environment@")
-endforeach()
-]==] @ONLY)
-        set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${properties_script}")
+            DISCOVERY_TIMEOUT 120
+            TEST_LIST ${name}_TESTS)
+        # gtest_discover_tests splits list values given in PROPERTIES (two labels, two variables),
+        # so the labels and the environment are set by a script that runs after the discovery.
+        set(properties "LABELS \"${labels}\"")
+        if(ARG_ENVIRONMENT)
+            string(APPEND properties " ENVIRONMENT \"${ARG_ENVIRONMENT}\"")
+        endif()
+        set(script "${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake")
+        file(WRITE "${script}"
+            "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES ${properties})\nendif()\n")
+        set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
     endforeach()
 endfunction()
