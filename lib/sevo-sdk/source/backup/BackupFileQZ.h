@@ -1,0 +1,40 @@
+#pragma once
+
+#include "interface/AmpIndex.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace kvex::sevo::backup
+{
+
+/// The backup file of a QZ amplifier: a zlib stream (RFC 1950) of one compact JSON object with
+/// "family", "presets" and "settings". Writing and reading the file need no device, so the
+/// device's backup and restore can check a file completely before talking to the amplifier.
+class BackupFileQZ
+{
+public:
+    /// Inflated contents beyond this are refused: a real backup is well under 1 MB, and a
+    /// hostile file must not exhaust memory.
+    static constexpr size_t maxInflatedSize = 4 * 1024 * 1024;
+
+    /// Writes the object compact (no white space, keys sorted) through the zlib compressor,
+    /// replacing any file at the path. Throws std::runtime_error when the file cannot be opened
+    /// or written.
+    static void writeFile(const std::string& path, const nlohmann::json& contents);
+
+    /// Inflates the whole file and parses it (a leading UTF-8 byte-order mark is skipped).
+    /// Throws std::runtime_error for a file that cannot be opened or inflates beyond
+    /// maxInflatedSize, the decompressor's error for a damaged stream and the JSON library's
+    /// error for text that is not JSON.
+    static nlohmann::json readFile(const std::string& path);
+
+    /// Exactly count slots: the settings' quick-access slots, and slot i itself where the
+    /// settings have none. The settings are read as the global settings object.
+    static std::vector<interface::AmpIndex> readQASlots(size_t count, const nlohmann::json& settings);
+};
+
+} // namespace kvex::sevo::backup

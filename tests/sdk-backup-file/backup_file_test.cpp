@@ -1,0 +1,309 @@
+#include "backup/BackupFileQZ.h"
+
+#include <boost/iostreams/filter/zlib.hpp>
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace
+{
+using kvex::sevo::backup::BackupFileQZ;
+using kvex::sevo::interface::AmpIndex;
+namespace fs = std::filesystem;
+
+std::string readBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeBytes(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// zlib's own one-shot compress and inflate, independent of the code under test.
+std::string zlibCompress(const std::string& text)
+{
+    uLongf size = compressBound(static_cast<uLong>(text.size()));
+    std::string bytes(size, '\0');
+    const int result =
+        compress2(reinterpret_cast<Bytef*>(bytes.data()), &size, reinterpret_cast<const Bytef*>(text.data()),
+                  static_cast<uLong>(text.size()), Z_DEFAULT_COMPRESSION);
+    EXPECT_EQ(result, Z_OK);
+    bytes.resize(size);
+    return bytes;
+}
+
+std::string zlibInflate(const std::string& bytes)
+{
+    z_stream stream{};
+    EXPECT_EQ(inflateInit(&stream), Z_OK);
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    std::string text;
+    int result = Z_OK;
+    while (result == Z_OK)
+    {
+        char chunk[4096];
+        stream.next_out = reinterpret_cast<Bytef*>(chunk);
+        stream.avail_out = sizeof chunk;
+        result = inflate(&stream, Z_NO_FLUSH);
+        text.append(chunk, sizeof chunk - stream.avail_out);
+    }
+    EXPECT_EQ(result, Z_STREAM_END);
+    EXPECT_EQ(stream.avail_in, 0u) << "bytes after the stream";
+    inflateEnd(&stream);
+    return text;
+}
+
+class BackupFileTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::temp_directory_path() / ("backup-file-" + std::string(info->name()) + "-" +
+                                           std::to_string(static_cast<long>(::getpid())));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string file(const std::string& name) const { return (dir / name).string(); }
+
+    fs::path dir;
+};
+
+const nlohmann::json sampleContents = {
+    {"family", "kestrin-qz"},
+    {"presets", nlohmann::json::array({{{"info", {{"displayName", "CLEAN   LEAD    "}}}}})},
+    {"settings", {{"usb_gain", 3.5}, {"qa_slots", {1, 5}}}}};
+
+TEST_F(BackupFileTest, WritesOneCompactObjectAsPlainZlibStream)
+{
+    const std::string path = file("guitar.bak");
+    BackupFileQZ::writeFile(path, sampleContents);
+    const std::string bytes = readBytes(path);
+    ASSERT_GE(bytes.size(), 2u);
+    // Deflate, 32 KB window, default level.
+    EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0x78);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[1]), 0x9C);
+    EXPECT_EQ(zlibInflate(bytes),
+              R"({"family":"kestrin-qz","presets":[{"info":{"displayName":"CLEAN   LEAD    "}}],)"
+              R"("settings":{"qa_slots":[1,5],"usb_gain":3.5}})");
+    EXPECT_EQ(BackupFileQZ::readFile(path), sampleContents);
+}
+
+TEST_F(BackupFileTest, WritingReplacesALongerFile)
+{
+    const std::string path = file("old.bak");
+    writeBytes(path, std::string(100000, 'x'));
+    BackupFileQZ::writeFile(path, sampleContents);
+    EXPECT_EQ(BackupFileQZ::readFile(path), sampleContents);
+}
+
+TEST_F(BackupFileTest, LargeContentsRoundTrip)
+{
+    // Many 4096-byte steps in both directions.
+    nlohmann::json contents = sampleContents;
+    for (int i = 0; i < 60; ++i)
+    {
+        contents["presets"].push_back(
+            {{"nodes", std::string(3000, static_cast<char>('a' + i % 26))}, {"i", i}});
+    }
+    const std::string path = file("large.bak");
+    BackupFileQZ::writeFile(path, contents);
+    EXPECT_EQ(BackupFileQZ::readFile(path), contents);
+}
+
+TEST_F(BackupFileTest, ReadsStreamsOfAnyZlibWriter)
+{
+    const std::string path = file("other.bak");
+    writeBytes(path, zlibCompress(sampleContents.dump(2)));
+    EXPECT_EQ(BackupFileQZ::readFile(path), sampleContents);
+}
+
+TEST_F(BackupFileTest, SkipsByteOrderMark)
+{
+    const std::string path = file("bom.bak");
+    writeBytes(path, zlibCompress("\xEF\xBB\xBF" + sampleContents.dump()));
+    EXPECT_EQ(BackupFileQZ::readFile(path), sampleContents);
+}
+
+TEST_F(BackupFileTest, ReadsContentsOfExactlyTheCap)
+{
+    std::string text = "{}";
+    text.resize(BackupFileQZ::maxInflatedSize, ' ');
+    const std::string path = file("cap.bak");
+    writeBytes(path, zlibCompress(text));
+    EXPECT_EQ(BackupFileQZ::readFile(path), nlohmann::json::object());
+}
+
+TEST_F(BackupFileTest, WriteFailuresAreReported)
+{
+    struct Case
+    {
+        std::string path;
+        std::string message;
+    };
+    const std::string missingDir = file("no-such-dir/x.bak");
+    const std::vector<Case> cases{
+        {missingDir, "BackupQZ could not open \"" + missingDir + "\" for writing!"},
+        {dir.string(), "BackupQZ could not open \"" + dir.string() + "\" for writing!"},
+    };
+    for (const auto& c : cases)
+    {
+        try
+        {
+            BackupFileQZ::writeFile(c.path, sampleContents);
+            ADD_FAILURE() << c.path;
+        }
+        catch (const std::runtime_error& e)
+        {
+            EXPECT_EQ(e.what(), c.message);
+        }
+    }
+}
+
+TEST_F(BackupFileTest, FullDiskIsNotReportedAsSuccess)
+{
+    if (!fs::exists("/dev/full"))
+    {
+        GTEST_SKIP() << "no /dev/full";
+    }
+    try
+    {
+        BackupFileQZ::writeFile("/dev/full", sampleContents);
+        FAIL() << "write to a full device succeeded";
+    }
+    catch (const std::runtime_error& e)
+    {
+        EXPECT_STREQ(e.what(), "BackupQZ could not write \"/dev/full\"!");
+    }
+}
+
+enum class Failure
+{
+    Text,   // std::runtime_error with this exact text
+    Stream, // the decompressor's error
+    NotJson // the JSON library's parse error
+};
+
+struct ReadFailureCase
+{
+    const char* name;
+    std::string bytes;
+    Failure failure;
+    std::string message; // "open": no file is written, and the could-not-open text is expected
+};
+
+std::string damaged(std::string bytes)
+{
+    for (size_t i = bytes.size() / 3; i < bytes.size() / 2; ++i)
+    {
+        bytes[i] = static_cast<char>(bytes[i] ^ 0x5A);
+    }
+    return bytes;
+}
+
+std::string oversize()
+{
+    return zlibCompress("{}" + std::string(BackupFileQZ::maxInflatedSize - 1, ' '));
+}
+
+class ReadFailureTest : public BackupFileTest, public testing::WithParamInterface<ReadFailureCase>
+{
+};
+
+TEST_P(ReadFailureTest, FailsWithItsError)
+{
+    const ReadFailureCase& c = GetParam();
+    const std::string path = file("in.bak");
+    if (c.message != "open")
+    {
+        writeBytes(path, c.bytes);
+    }
+    const std::string expected =
+        c.message == "open" ? "RestoreQZ could not open \"" + path + "\" for reading!" : c.message;
+    try
+    {
+        BackupFileQZ::readFile(path);
+        FAIL() << "read succeeded";
+    }
+    catch (const nlohmann::json::parse_error& e)
+    {
+        EXPECT_EQ(c.failure, Failure::NotJson) << e.what();
+    }
+    catch (const boost::iostreams::zlib_error& e)
+    {
+        EXPECT_EQ(c.failure, Failure::Stream) << e.what();
+    }
+    catch (const std::runtime_error& e)
+    {
+        EXPECT_EQ(c.failure, Failure::Text) << e.what();
+        EXPECT_EQ(e.what(), expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ReadFailureTest,
+    testing::Values(ReadFailureCase{"missingFile", "", Failure::Text, "open"},
+                    ReadFailureCase{"damagedStream", damaged(zlibCompress(sampleContents.dump(4))),
+                                    Failure::Stream, ""},
+                    ReadFailureCase{"notCompressed", sampleContents.dump(), Failure::Stream, ""},
+                    ReadFailureCase{"truncatedStream", zlibCompress(sampleContents.dump()).substr(0, 20),
+                                    Failure::Stream, ""},
+                    ReadFailureCase{"emptyFile", "", Failure::Stream, ""},
+                    ReadFailureCase{"notJson", zlibCompress("{\"family\":"), Failure::NotJson, ""},
+                    ReadFailureCase{"oversizeStream", oversize(), Failure::Text,
+                                    "RestoreQZ backup inflates to more than 4194304 bytes!"}),
+    [](const testing::TestParamInfo<ReadFailureCase>& info) { return info.param.name; });
+
+struct SlotsCase
+{
+    const char* name;
+    size_t count;
+    std::string settings;
+    std::vector<AmpIndex> expected;
+};
+
+class QASlotsTest : public testing::TestWithParam<SlotsCase>
+{
+};
+
+TEST_P(QASlotsTest, GivesExactlyCountSlots)
+{
+    const SlotsCase& c = GetParam();
+    EXPECT_EQ(BackupFileQZ::readQASlots(c.count, nlohmann::json::parse(c.settings)), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, QASlotsTest,
+    testing::Values(
+        SlotsCase{"eightFromTwo", 8, R"({"usb_gain":0,"qa_slots":[1,5]})", {0, 4, 2, 3, 4, 5, 6, 7}},
+        SlotsCase{"twoFromTwo", 2, R"({"usb_gain":0,"qa_slots":[1,5]})", {0, 4}},
+        SlotsCase{"twoFromThree", 2, R"({"usb_gain":0,"qa_slots":[9,8,7]})", {8, 7}},
+        SlotsCase{"unassignedIsNoSlot", 2, R"({"usb_gain":0,"qa_slots":[0]})", {-1, 1}},
+        SlotsCase{"noneGiven", 2, R"({"usb_gain":0,"qa_slots":[]})", {0, 1}},
+        SlotsCase{"countZero", 0, R"({"usb_gain":0,"qa_slots":[1]})", {}}),
+    [](const testing::TestParamInfo<SlotsCase>& info) { return info.param.name; });
+
+TEST(QASlotsReadTest, UnreadableSettingsFail)
+{
+    EXPECT_THROW(BackupFileQZ::readQASlots(2, nlohmann::json::parse(R"({"qa_slots":[1]})")),
+                 nlohmann::json::out_of_range);
+    EXPECT_THROW(BackupFileQZ::readQASlots(2, nlohmann::json::parse(R"({"usb_gain":0,"qa_slots":["1"]})")),
+                 nlohmann::json::type_error);
+}
+
+} // namespace
