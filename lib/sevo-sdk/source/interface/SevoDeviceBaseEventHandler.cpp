@@ -1,0 +1,499 @@
+#include "interface/SevoDeviceBaseEventHandler.h"
+
+#include "events/CompoundEvents.h"
+#include "events/ParamEvent.h"
+#include "events/ReplaceNodeEvent.h"
+#include "util/Logging.h"
+
+#include <chrono>
+#include <stdexcept>
+#include <vector>
+
+namespace kvex::sevo::interface
+{
+
+namespace
+{
+
+constexpr const char* handlerName = "kvex::sevo::interface::SevoDeviceBaseEventHandler";
+
+bool sameParameter(const events::EventBase& a, const events::EventBase& b)
+{
+    if (a.eventTypeId != b.eventTypeId || !events::isA<events::ParamEvent>(a))
+    {
+        return false;
+    }
+    const auto& left = static_cast<const events::ParamEvent&>(a);
+    const auto& right = static_cast<const events::ParamEvent&>(b);
+    return left.nodeId == right.nodeId && left.parameterId == right.parameterId &&
+           left.isDeviceReport == right.isDeviceReport;
+}
+
+} // namespace
+
+SevoDeviceBaseEventHandler::SevoDeviceBaseEventHandler(IDeviceModelSink* model,
+                                                       std::int64_t responseTimeoutMs)
+    : model(model)
+    , responseTimeoutMs(responseTimeoutMs)
+{
+    start();
+}
+
+SevoDeviceBaseEventHandler::~SevoDeviceBaseEventHandler()
+{
+    clearQueue();
+    stop();
+    // The worker must be gone before the members it uses are.
+    EventHandler::stop();
+}
+
+void SevoDeviceBaseEventHandler::setupMsgTransportAndTranslator(
+    const std::shared_ptr<Transport>& newTransport, const std::shared_ptr<Translator>& newTranslator)
+{
+    if (!newTransport || !newTranslator)
+    {
+        throw std::runtime_error("SevoDeviceBaseEventHandler::setupMsgTransportAndTranslator nullptrs!");
+    }
+    std::lock_guard<std::mutex> lock(linkMutex);
+    transport = newTransport;
+    translator = newTranslator;
+}
+
+SevoDeviceBaseEventHandler::Link SevoDeviceBaseEventHandler::lockLink()
+{
+    std::lock_guard<std::mutex> lock(linkMutex);
+    return Link{transport.lock(), translator.lock()};
+}
+
+bool SevoDeviceBaseEventHandler::isConnected()
+{
+    const auto link = lockLink();
+    return link.transport && link.transport->isConnected();
+}
+
+void SevoDeviceBaseEventHandler::start()
+{
+    if (model.load() == nullptr || receiveThread)
+    {
+        return;
+    }
+    EventHandler::start();
+    receiveStopRequested = false;
+    receiveThread = std::make_unique<std::thread>([this] { receiveLoop(); });
+}
+
+void SevoDeviceBaseEventHandler::resumeReceiving()
+{
+    {
+        std::lock_guard<std::mutex> lock(receiveMutex);
+        resumeRequested = true;
+    }
+    receiveCondition.notify_all();
+}
+
+void SevoDeviceBaseEventHandler::clearQueue()
+{
+    std::lock_guard<std::mutex> flushLock(flushMutex);
+    {
+        std::lock_guard<std::mutex> lock(overflowMutex);
+        overflow.clear();
+        EventHandler::clearQueue();
+    }
+    {
+        std::lock_guard<std::mutex> lock(responseMutex);
+        while (incomingEvents.pop())
+        {
+        }
+        responseReady = false;
+    }
+    awaitedRequestCase = 0;
+}
+
+void SevoDeviceBaseEventHandler::post(std::unique_ptr<events::EventBase> event)
+{
+    if (!event)
+    {
+        throw std::invalid_argument("null items may not be placed in the queue");
+    }
+    {
+        std::lock_guard<std::mutex> lock(overflowMutex);
+        if (!overflow.empty() || !queue.push(event))
+        {
+            appendOverflow(std::move(event));
+        }
+    }
+    signalPending();
+}
+
+void SevoDeviceBaseEventHandler::appendOverflow(std::unique_ptr<events::EventBase> event)
+{
+    // Only the newest of a run of one parameter's values matters to the amplifier.
+    if (!overflow.empty() && sameParameter(*overflow.back(), *event))
+    {
+        overflow.back() = std::move(event);
+        return;
+    }
+    overflow.push_back(std::move(event));
+}
+
+void SevoDeviceBaseEventHandler::refillFromOverflow()
+{
+    std::lock_guard<std::mutex> lock(overflowMutex);
+    while (!overflow.empty() && queue.push(overflow.front()))
+    {
+        overflow.pop_front();
+    }
+}
+
+bool SevoDeviceBaseEventHandler::matchEvent(std::unique_ptr<events::EventBase> event)
+{
+    requestSent = false;
+    const auto link = lockLink();
+    if (!link.transport || !link.translator)
+    {
+        return false;
+    }
+    if (!link.transport->isConnected())
+    {
+        handleOffline(std::move(event));
+        return true;
+    }
+    auto message = link.translator->eventToCorvaneMessage(*event);
+    if (!message)
+    {
+        SEVO_LOG(spdlog::level::err, "kvex::sevo::interface::SevoDeviceBaseEventHandler::matchEvent",
+                 "*** eventToCorvaneMessage missing: {}", event->eventTypeId);
+        return false;
+    }
+    {
+        // Whatever an earlier request left behind must not complete this one.
+        std::lock_guard<std::mutex> lock(responseMutex);
+        ++requestGeneration;
+        while (incomingEvents.pop())
+        {
+        }
+        responseReady = false;
+    }
+    awaitedRequestCase = static_cast<std::int32_t>(message->type_case());
+    awaitingResponse = true;
+    finalAnswerAwaited = true;
+    if (!link.transport->send(std::move(message)))
+    {
+        abandonRequest();
+        return true;
+    }
+    requestSent = true;
+    return true;
+}
+
+void SevoDeviceBaseEventHandler::handleOffline(std::unique_ptr<events::EventBase> event)
+{
+    if (events::isA<events::ReplaceNodeEvent>(*event))
+    {
+        const auto& replace = static_cast<const events::ReplaceNodeEvent&>(*event);
+        if (auto* target = model.load())
+        {
+            target->postNodeReplaced(replace.nodeId, replace.nodeId, replace.dspUnitId);
+        }
+        return;
+    }
+    postToModel(std::move(event));
+}
+
+void SevoDeviceBaseEventHandler::postToModel(std::unique_ptr<events::EventBase> event)
+{
+    if (auto* target = model.load())
+    {
+        target->postEvent(std::move(event));
+    }
+}
+
+void SevoDeviceBaseEventHandler::abandonRequest()
+{
+    awaitingResponse = false;
+    finalAnswerAwaited = false;
+    awaitedRequestCase = 0;
+}
+
+void SevoDeviceBaseEventHandler::afterEvent()
+{
+    refillFromOverflow();
+    const bool sent = std::exchange(requestSent, false);
+    // Nothing went out, so no answer can come: waiting would only end in a false time-out.
+    if (!sent)
+    {
+        return;
+    }
+    if (closing || !isConnected())
+    {
+        abandonRequest();
+        return;
+    }
+    bool answered = false;
+    {
+        std::unique_lock<std::mutex> lock(responseMutex);
+        answered = responseCondition.wait_for(lock, std::chrono::milliseconds(responseTimeoutMs),
+                                              [this] { return responseReady.load() || closing.load(); });
+    }
+    if (!answered)
+    {
+        abandonRequest();
+        if (auto* target = model.load())
+        {
+            target->publishConnected(false);
+            target->publishDisconnected(true);
+        }
+        return;
+    }
+    if (!responseReady)
+    {
+        abandonRequest(); // closing
+        return;
+    }
+    moveIncomingToModel();
+}
+
+void SevoDeviceBaseEventHandler::moveIncomingToModel()
+{
+    std::vector<std::unique_ptr<events::EventBase>> answers;
+    {
+        std::lock_guard<std::mutex> lock(responseMutex);
+        responseReady = false;
+        while (auto event = incomingEvents.pop())
+        {
+            answers.push_back(std::move(event));
+        }
+    }
+    for (auto& answer : answers)
+    {
+        postToModel(std::move(answer));
+    }
+}
+
+void SevoDeviceBaseEventHandler::receiveLoop()
+{
+    while (!receiveStopRequested)
+    {
+        if (closing)
+        {
+            // Acknowledged from here only: this thread has left the link and never enters it again.
+            receiving = false;
+            closeDone();
+            parkUntilStop();
+            return;
+        }
+        if (!isConnected())
+        {
+            receiving = false;
+            waitForResume();
+            continue;
+        }
+        receiving = true;
+        while (!receiveStopRequested && !closing && receiveTurn())
+        {
+        }
+    }
+    receiving = false;
+}
+
+void SevoDeviceBaseEventHandler::waitForResume()
+{
+    std::unique_lock<std::mutex> lock(receiveMutex);
+    receiveCondition.wait(lock, [this]
+                          { return resumeRequested || receiveStopRequested.load() || closing.load(); });
+    resumeRequested = false;
+}
+
+void SevoDeviceBaseEventHandler::parkUntilStop()
+{
+    std::unique_lock<std::mutex> lock(receiveMutex);
+    receiveCondition.wait(lock, [this] { return receiveStopRequested.load(); });
+}
+
+bool SevoDeviceBaseEventHandler::receiveTurn()
+{
+    const auto link = lockLink();
+    if (!link.transport || !link.translator || !link.transport->isConnected())
+    {
+        return false;
+    }
+    // The link's read time-out paces the loop.
+    link.transport->receive();
+    link.transport->processMessages();
+    if (!link.transport->isMessageWaiting())
+    {
+        return true;
+    }
+    auto message = link.transport->retrieveDecodedMessage();
+    if (!message)
+    {
+        return true;
+    }
+    const int responseType = message->responsetype();
+    const int answerCase = static_cast<int>(message->type_case());
+    auto event = link.translator->corvaneMessageToEvent(std::move(message));
+    if (event)
+    {
+        route(std::move(event), responseType, answerCase, *link.translator);
+    }
+    return true;
+}
+
+void SevoDeviceBaseEventHandler::route(std::unique_ptr<events::EventBase> event, int responseType,
+                                       int answerCase, const Translator& translator)
+{
+    syncPendingGeneration();
+    switch (responseType)
+    {
+    case NOT_LAST_ACK:
+        if (awaitingResponse)
+        {
+            pendingResponses.push_back(std::move(event));
+        }
+        else
+        {
+            postToModel(std::move(event));
+        }
+        return;
+    case IS_LAST_ACK:
+        if (finalAnswerAwaited && translator.isExpectedResponse(awaitedRequestCase, answerCase))
+        {
+            completeResponse(std::move(event));
+        }
+        return;
+    default:
+        flushPendingToModel();
+        event->isUnsolicited = true;
+        postToModel(std::move(event));
+        return;
+    }
+}
+
+void SevoDeviceBaseEventHandler::syncPendingGeneration()
+{
+    const auto current = requestGeneration.load();
+    if (current != pendingGeneration)
+    {
+        pendingResponses.clear();
+        pendingGeneration = current;
+    }
+}
+
+void SevoDeviceBaseEventHandler::completeResponse(std::unique_ptr<events::EventBase> finalAnswer)
+{
+    std::unique_ptr<events::EventBase> completed;
+    if (pendingResponses.empty())
+    {
+        completed = std::move(finalAnswer);
+    }
+    else
+    {
+        bool audition = finalAnswer->isAudition;
+        for (const auto& pending : pendingResponses)
+        {
+            audition = audition || pending->isAudition;
+        }
+        std::vector<std::unique_ptr<events::EventBase>> group;
+        for (auto& pending : pendingResponses)
+        {
+            // Edited reports an audition causes are not the user's edits.
+            if (!(audition && pending->isPresetEditedStatus))
+            {
+                group.push_back(std::move(pending));
+            }
+        }
+        pendingResponses.clear();
+        group.push_back(std::move(finalAnswer));
+        completed = std::make_unique<events::CompoundEvents>(std::move(group));
+    }
+    {
+        std::lock_guard<std::mutex> lock(responseMutex);
+        if (pendingGeneration != requestGeneration.load())
+        {
+            return; // the worker gave up on this request and moved on: its flags are not ours
+        }
+        // Cleared before the worker is woken, so the next request's flags are never touched.
+        awaitingResponse = false;
+        finalAnswerAwaited = false;
+        if (!incomingEvents.push(completed))
+        {
+            return;
+        }
+        responseReady = true;
+    }
+    responseCondition.notify_all();
+}
+
+void SevoDeviceBaseEventHandler::flushPendingToModel()
+{
+    for (auto& pending : pendingResponses)
+    {
+        postToModel(std::move(pending));
+    }
+    pendingResponses.clear();
+    std::lock_guard<std::mutex> lock(responseMutex);
+    if (pendingGeneration == requestGeneration.load())
+    {
+        awaitingResponse = false;
+    }
+}
+
+void SevoDeviceBaseEventHandler::prepareToClose()
+{
+    if (closing.exchange(true))
+    {
+        return;
+    }
+    if (auto* target = model.load())
+    {
+        target->publishClosing(true);
+    }
+    {
+        std::lock_guard<std::mutex> lock(responseMutex);
+    }
+    responseCondition.notify_all();
+    {
+        std::lock_guard<std::mutex> lock(receiveMutex);
+    }
+    receiveCondition.notify_all();
+    if (!receiveThread)
+    {
+        return;
+    }
+    std::unique_lock<std::mutex> lock(closeMutex);
+    if (!closeCondition.wait_for(lock, std::chrono::milliseconds(responseTimeoutMs),
+                                 [this] { return receiveClosed.load(); }))
+    {
+        SEVO_LOG(spdlog::level::err, "kvex::sevo::interface::SevoDeviceBaseEventHandler::prepareToClose",
+                 "Timed out while preparing to close! That's bad.");
+    }
+}
+
+void SevoDeviceBaseEventHandler::stop()
+{
+    model = nullptr;
+    if (!receiveThread)
+    {
+        return;
+    }
+    prepareToClose();
+    {
+        std::lock_guard<std::mutex> lock(receiveMutex);
+        receiveStopRequested = true;
+    }
+    receiveCondition.notify_all();
+    receiveThread->join();
+    receiveThread.reset();
+    closeDone();
+}
+
+void SevoDeviceBaseEventHandler::closeDone()
+{
+    {
+        std::lock_guard<std::mutex> lock(closeMutex);
+        receiveClosed = true;
+    }
+    closeCondition.notify_all();
+}
+
+} // namespace kvex::sevo::interface

@@ -1,0 +1,137 @@
+#pragma once
+
+#include "events/EventHandler.h"
+#include "interface/IDeviceModelSink.h"
+#include "messaging/ICorvaneMessageTranslator.h"
+#include "messaging/IMessageTransport.h"
+
+#include "CorvaneMessageQZ.pb.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+namespace kvex::sevo::interface
+{
+
+/// Sends the device's amplifier-bound events one at a time and waits for each final answer; its
+/// receive thread pumps the link and routes what the amplifier sends to the model. Without a
+/// connected amplifier the events go to the model instead, so the editor works offline.
+class SevoDeviceBaseEventHandler : public events::EventHandler
+{
+public:
+    using Translator = messaging::ICorvaneMessageTranslator<CorvaneMessageQZ>;
+    using Transport = messaging::IMessageTransport;
+
+    /// The model must outlive the handler. Starts the worker and the receive thread.
+    SevoDeviceBaseEventHandler(IDeviceModelSink* model, std::int64_t responseTimeoutMs);
+    ~SevoDeviceBaseEventHandler() override;
+
+    /// Both must be non-null; only weak references are kept.
+    void setupMsgTransportAndTranslator(const std::shared_ptr<Transport>& transport,
+                                        const std::shared_ptr<Translator>& translator);
+    bool isConnected();
+
+    void start() override;
+    /// Wakes the idle receive thread; a call made before the thread waits is not lost.
+    void resumeReceiving();
+
+    /// Drops every queued event, every completed answer not yet handed on and the awaited
+    /// request. Serialised, so the device and the model may both call it; the closing state stays.
+    void clearQueue() override;
+    void flush() { clearQueue(); }
+
+    /// Hides the base's post: a full queue keeps the event in order behind it instead of losing
+    /// it, and consecutive values of one parameter waiting there collapse into the newest.
+    void post(std::unique_ptr<events::EventBase> event);
+
+    bool matchEvent(std::unique_ptr<events::EventBase> event) override;
+
+    /// Stops all traffic before the link is closed: returns once the receive thread has left the
+    /// link for good (or after the time-out).
+    void prepareToClose();
+    /// Ends the receive thread.
+    void stop() override;
+    void closeDone();
+
+    std::int64_t responseTimeout() const { return responseTimeoutMs; }
+
+protected:
+    /// The wait for the final answer of what matchEvent sent.
+    void afterEvent() override;
+
+private:
+    struct Link
+    {
+        std::shared_ptr<Transport> transport;
+        std::shared_ptr<Translator> translator;
+    };
+
+    Link lockLink();
+    void handleOffline(std::unique_ptr<events::EventBase> event);
+    void postToModel(std::unique_ptr<events::EventBase> event);
+    void abandonRequest();
+    void moveIncomingToModel();
+    void refillFromOverflow();
+    void appendOverflow(std::unique_ptr<events::EventBase> event);
+
+    void receiveLoop();
+    bool receiveTurn();
+    void waitForResume();
+    void parkUntilStop();
+    void route(std::unique_ptr<events::EventBase> event, int responseType, int answerCase,
+               const Translator& translator);
+    void syncPendingGeneration();
+    void completeResponse(std::unique_ptr<events::EventBase> finalAnswer);
+    void flushPendingToModel();
+
+    std::atomic<IDeviceModelSink*> model;
+    std::atomic<bool> receiveStopRequested{false};
+    std::atomic<bool> closing{false};
+    std::mutex receiveMutex;
+    std::condition_variable receiveCondition;
+    bool resumeRequested = false; // guarded by receiveMutex
+    std::unique_ptr<std::thread> receiveThread;
+
+    // Receive thread only, each tagged by the request it was collected for.
+    std::deque<std::unique_ptr<events::EventBase>> pendingResponses;
+    std::uint64_t pendingGeneration = 0;
+
+    // Collecting non-final answers for the request just sent.
+    std::atomic<bool> awaitingResponse{false};
+    // A final answer is awaited; one that comes while this is clear belongs to nobody.
+    std::atomic<bool> finalAnswerAwaited{false};
+    events::OwnedPtrQueue<events::EventBase> incomingEvents;
+    std::mutex responseMutex;
+    std::condition_variable responseCondition;
+    std::atomic<bool> responseReady{false};
+    // Counts sends; changed under responseMutex, so an answer completed for an earlier request
+    // can never be taken for the current one.
+    std::atomic<std::uint64_t> requestGeneration{0};
+    std::mutex closeMutex;
+    std::condition_variable closeCondition;
+    std::atomic<bool> receiveClosed{false};
+    std::atomic<bool> receiving{false};
+
+    std::mutex linkMutex;
+    std::weak_ptr<Transport> transport;
+    std::weak_ptr<Translator> translator;
+    std::atomic<std::int32_t> awaitedRequestCase{0};
+    const std::int64_t responseTimeoutMs;
+
+    // Worker only: matchEvent handed a message to the link.
+    bool requestSent = false;
+
+    // Events that found the queue full, in posting order; taken before anything posted later.
+    std::mutex overflowMutex;
+    std::deque<std::unique_ptr<events::EventBase>> overflow;
+    // Outermost lock of clearQueue, taken before any other of the handler's locks.
+    std::mutex flushMutex;
+};
+
+} // namespace kvex::sevo::interface

@@ -1,0 +1,356 @@
+// The device handler against the simulated amplifier: one request at a time, answers grouped,
+// reports routed, time-outs, late answers, closing, and a knob burst that overflows the queue.
+#include "events/AllEvents.h"
+#include "interface/SevoDeviceBaseEventHandler.h"
+#include "support/RecordingModel.h"
+#include "support/SimLink.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace kvex::sevo::events;
+using devicetest::RecordingModel;
+using devicetest::SimLink;
+using kvex::ampsim::SimAmplifier;
+using kvex::sevo::interface::SevoDeviceBaseEventHandler;
+
+namespace
+{
+
+// Long enough that only a missing answer can reach it; a test that waits this long has failed.
+constexpr std::int64_t patientMs = 30000;
+// Short, for the tests that mean to run into the time-out.
+constexpr std::int64_t impatientMs = 100;
+
+CorvaneMessageQZ edited(bool value, ResponseType type)
+{
+    CorvaneMessageQZ message;
+    message.set_responsetype(type);
+    message.mutable_preseteditedstatus()->set_presetedited(value);
+    return message;
+}
+
+CorvaneMessageQZ presetData(int wireSlot, ResponseType type)
+{
+    CorvaneMessageQZ message;
+    message.set_responsetype(type);
+    message.mutable_presetjsonmessage()->set_data("{}");
+    message.mutable_presetjsonmessage()->set_slotindex(wireSlot);
+    return message;
+}
+
+CorvaneMessageQZ firmware(const std::string& version, ResponseType type)
+{
+    CorvaneMessageQZ message;
+    message.set_responsetype(type);
+    message.mutable_firmwareversionstatus()->set_version(version);
+    return message;
+}
+
+CorvaneMessageQZ modal(ModalContext context, ResponseType type)
+{
+    CorvaneMessageQZ message;
+    message.set_responsetype(type);
+    message.mutable_modalstatusmessage()->set_context(context);
+    message.mutable_modalstatusmessage()->set_state(OK);
+    return message;
+}
+
+CorvaneMessageQZ loadedIndex(int wireSlot, ResponseType type)
+{
+    CorvaneMessageQZ message;
+    message.set_responsetype(type);
+    message.mutable_currentloadedpresetindexstatus()->set_currentloadedpresetindex(wireSlot);
+    return message;
+}
+
+class HandlerScenario : public testing::Test
+{
+protected:
+    ~HandlerScenario() override { handler.reset(); }
+
+    void startHandler(std::int64_t timeoutMs = patientMs)
+    {
+        handler = std::make_unique<SevoDeviceBaseEventHandler>(&model, timeoutMs);
+        handler->setupMsgTransportAndTranslator(sim.transport(), sim.translator());
+        handler->resumeReceiving();
+    }
+
+    // A request answered by one final answer the model then records: everything handed over
+    // before it is complete once it arrives.
+    void postSentinelAndWait()
+    {
+        handler->post(std::make_unique<RequestConnectionStatusEvent>());
+        ASSERT_TRUE(model.waitForEvents([](const std::vector<std::string>& events)
+                                        { return !events.empty() && events.back() == "Connection(true)"; }));
+    }
+
+    SimLink sim;
+    RecordingModel model;
+    std::unique_ptr<SevoDeviceBaseEventHandler> handler;
+};
+
+struct AnswerCase
+{
+    const char* name;
+    std::function<std::unique_ptr<EventBase>()> request;
+    // The amplifier's whole answer in place of its usual one; none keeps the usual.
+    std::optional<SimAmplifier::Answer> answer;
+    std::vector<std::string> reachesModel;
+};
+
+class AnswerGrouping : public HandlerScenario, public testing::WithParamInterface<AnswerCase>
+{
+};
+
+TEST_P(AnswerGrouping, AnswersReachTheModelAsOneUnit)
+{
+    const auto& c = GetParam();
+    if (c.answer)
+    {
+        auto answer = *c.answer;
+        bool first = true;
+        sim.amp().setScript(
+            [answer, first](const CorvaneMessageQZ& request) mutable -> std::optional<SimAmplifier::Answer>
+            {
+                if (!first || request.has_connectionstatusrequest())
+                {
+                    return std::nullopt;
+                }
+                first = false;
+                return answer;
+            });
+    }
+    startHandler();
+    handler->post(c.request());
+    postSentinelAndWait();
+
+    auto expected = c.reachesModel;
+    expected.push_back("Connection(true)");
+    EXPECT_EQ(model.events(), expected);
+    EXPECT_TRUE(model.publications().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Handler, AnswerGrouping,
+    testing::Values(
+        AnswerCase{"TwoPartialsAndAFinalAnswer",
+                   [] { return std::make_unique<RequestPresetEvent>(4); },
+                   SimAmplifier::Answer{edited(true, NOT_LAST_ACK), edited(false, NOT_LAST_ACK),
+                                        presetData(5, IS_LAST_ACK)},
+                   {"Compound[PresetEdited(true) PresetEdited(false) Preset(4)]"}},
+        AnswerCase{"LoneFinalAnswerIsNotWrapped",
+                   [] { return std::make_unique<RequestFirmwareVersionEvent>(); },
+                   std::nullopt,
+                   {"Firmware(2.0.6)"}},
+        AnswerCase{"AuditionDropsTheEditedReportsItCaused",
+                   [] { return std::make_unique<AuditionPresetEvent>("{}"); },
+                   std::nullopt,
+                   {"Compound[Audition]"}},
+        AnswerCase{"AuditionFilterSparesTheOtherPartials",
+                   [] { return std::make_unique<AuditionPresetEvent>("{}"); },
+                   SimAmplifier::Answer{loadedIndex(3, NOT_LAST_ACK), edited(true, NOT_LAST_ACK),
+                                        []
+                                        {
+                                            CorvaneMessageQZ m;
+                                            m.set_responsetype(IS_LAST_ACK);
+                                            m.mutable_auditionpresetstatus()->set_presetdata("{}");
+                                            return m;
+                                        }()},
+                   {"Compound[LoadPreset(2) Audition]"}},
+        AnswerCase{"AnEditKeepsItsEditedReport",
+                   [] { return std::make_unique<ParamTypeEvent<float>>(false, "amp", "gain", 0.5f); },
+                   std::nullopt,
+                   {"Compound[PresetEdited(true) Param<float>(amp,gain,0.5)]"}},
+        AnswerCase{"RejectedFinalAnswerIsDroppedAndTheWaitGoesOn",
+                   [] { return std::make_unique<RequestFirmwareVersionEvent>(); },
+                   SimAmplifier::Answer{modal(SYNC_END, IS_LAST_ACK), firmware("2.0.7", IS_LAST_ACK)},
+                   {"Firmware(2.0.7)"}},
+        AnswerCase{"ModalRequestAcceptsOnlyAModalAnswer",
+                   [] { return std::make_unique<ModalStatusEvent>(true, 0); },
+                   SimAmplifier::Answer{firmware("9.9.9", IS_LAST_ACK), modal(SYNC_BEGIN, IS_LAST_ACK)},
+                   {"Modal(true,0)"}}),
+    [](const testing::TestParamInfo<AnswerCase>& info) { return info.param.name; });
+
+TEST_F(HandlerScenario, ReportBetweenPartialAnswersSplitsTheGroup)
+{
+    sim.amp().setScript(
+        [](const CorvaneMessageQZ& request) -> std::optional<SimAmplifier::Answer>
+        {
+            if (!request.has_retrievepreset())
+            {
+                return std::nullopt;
+            }
+            return SimAmplifier::Answer{edited(true, NOT_LAST_ACK), edited(false, NOT_LAST_ACK),
+                                        presetData(2, IS_LAST_ACK)};
+        });
+    sim.amp().interleaveUnsolicited(loadedIndex(7, UNSOLICITED));
+    startHandler();
+    handler->post(std::make_unique<RequestPresetEvent>(1));
+    postSentinelAndWait();
+
+    EXPECT_EQ(model.events(),
+              (std::vector<std::string>{"PresetEdited(true)", "LoadPreset(6)+u", "PresetEdited(false)",
+                                        "Preset(1)", "Connection(true)"}));
+    EXPECT_TRUE(model.publications().empty());
+}
+
+TEST_F(HandlerScenario, PartialAnswerWithNothingAwaitedGoesStraightToTheModel)
+{
+    startHandler();
+    sim.amp().sendToHost(edited(true, NOT_LAST_ACK));
+    ASSERT_TRUE(model.waitForEventCount(1));
+    EXPECT_EQ(model.events(), std::vector<std::string>{"PresetEdited(true)"});
+}
+
+TEST_F(HandlerScenario, FrontPanelReportIsMarkedAsFromTheAmplifier)
+{
+    startHandler();
+    sim.amp().reportParameterChange("amp", "gain", 0.25f);
+    ASSERT_TRUE(model.waitForEventCount(1));
+    EXPECT_EQ(model.events(), std::vector<std::string>{"Param<float>(amp,gain,0.25,report)+u"});
+}
+
+TEST_F(HandlerScenario, TimeOutPublishesConnectedFalseOnceAndTheNextEventGoesOut)
+{
+    startHandler(impatientMs);
+    sim.amp().silence(1);
+    handler->post(std::make_unique<RequestUsbGainEvent>());
+    handler->post(std::make_unique<RequestFirmwareVersionEvent>());
+    ASSERT_TRUE(model.waitForEventCount(1));
+
+    EXPECT_EQ(model.events(), std::vector<std::string>{"Firmware(2.0.6)"});
+    EXPECT_EQ(model.publications(), (std::vector<std::string>{"connected false", "disconnected true"}));
+}
+
+TEST_F(HandlerScenario, LateFinalAnswerBelongsToNobody)
+{
+    startHandler(impatientMs);
+    sim.amp().holdAnswers(true);
+    handler->post(std::make_unique<RequestUsbGainEvent>());
+    ASSERT_TRUE(model.waitForPublication("disconnected true"));
+
+    sim.amp().holdAnswers(false);
+    sim.amp().releaseHeldAnswers();
+    // Sent after the late answer, so routed after it too.
+    sim.amp().reportPresetLoaded(9);
+    ASSERT_TRUE(model.waitForEventCount(1));
+    postSentinelAndWait();
+
+    EXPECT_EQ(model.events(), (std::vector<std::string>{"LoadPreset(8)+u", "Connection(true)"}));
+}
+
+TEST_F(HandlerScenario, CommandWithoutAMessageDoesNotWaitForAnAnswer)
+{
+    startHandler();
+    handler->post(std::make_unique<InsertBeforeNodeEvent>("mod", "DIRI_Passthru"));
+    postSentinelAndWait();
+
+    EXPECT_EQ(model.events(), std::vector<std::string>{"Connection(true)"});
+    EXPECT_TRUE(model.publications().empty());
+}
+
+TEST_F(HandlerScenario, CloseDuringAWaitEndsItWithoutATimeOut)
+{
+    startHandler();
+    sim.amp().holdAnswers(true);
+    handler->post(std::make_unique<RequestUsbGainEvent>());
+    ASSERT_TRUE(sim.amp().waitForMessages(1, std::chrono::seconds(60)));
+
+    handler->prepareToClose();
+    handler->prepareToClose();
+    // Once prepared, the link may close under the handler.
+    sim.close();
+    handler.reset();
+
+    EXPECT_EQ(model.publications(), std::vector<std::string>{"closing true"});
+    EXPECT_TRUE(model.events().empty());
+}
+
+TEST_F(HandlerScenario, ClosingWhileIdleIsAcknowledged)
+{
+    sim.close();
+    startHandler();
+    handler->prepareToClose();
+    EXPECT_EQ(model.publications(), std::vector<std::string>{"closing true"});
+}
+
+TEST_F(HandlerScenario, KnobBurstAgainstASlowAmplifierEndsWithTheLastValue)
+{
+    sim.amp().setAnswerDelay(std::chrono::milliseconds(1));
+    startHandler();
+    constexpr int posts = 1000;
+    for (int i = 1; i <= posts; ++i)
+    {
+        handler->post(std::make_unique<ParamTypeEvent<float>>(false, "amp", "gain", static_cast<float>(i)));
+    }
+    postSentinelAndWait();
+
+    const auto value = sim.amp().parameter("amp", "gain");
+    ASSERT_TRUE(value.has_value());
+    EXPECT_EQ(std::get<float>(*value), static_cast<float>(posts));
+    EXPECT_TRUE(model.publications().empty());
+}
+
+TEST_F(HandlerScenario, FlushDropsQueuedEventsAndTheHandlerGoesOn)
+{
+    sim.amp().holdAnswers(true);
+    startHandler();
+    handler->post(std::make_unique<RequestUsbGainEvent>());
+    ASSERT_TRUE(sim.amp().waitForMessages(1, std::chrono::seconds(60)));
+    for (int slot = 0; slot < 10; ++slot)
+    {
+        handler->post(std::make_unique<RequestPresetEvent>(slot));
+    }
+    handler->flush();
+    sim.amp().holdAnswers(false);
+    sim.amp().releaseHeldAnswers();
+    postSentinelAndWait();
+
+    // The flushed requests never reached the amplifier.
+    for (const auto& message : sim.amp().receivedMessages())
+    {
+        EXPECT_FALSE(message.has_retrievepreset());
+    }
+}
+
+TEST(HandlerOffline, EventsGoToTheModelAndNodeReplacementsAreAnsweredLocally)
+{
+    SimLink sim(kvex::ampsim::NormalModeDevice::kestrinCompact, false);
+    RecordingModel model;
+    SevoDeviceBaseEventHandler handler(&model, patientMs);
+    handler.setupMsgTransportAndTranslator(sim.transport(), sim.translator());
+    handler.post(std::make_unique<ReplaceNodeEvent>("stomp", "DIRI_Passthru"));
+    handler.post(std::make_unique<ParamTypeEvent<float>>(false, "amp", "gain", 0.25f));
+    ASSERT_TRUE(model.waitForEventCount(2));
+
+    EXPECT_EQ(model.events(), (std::vector<std::string>{"NodeReplaced(stomp,DIRI_Passthru,stomp)",
+                                                        "Param<float>(amp,gain,0.25)"}));
+    EXPECT_EQ(sim.amp().receivedCount(), 0u);
+}
+
+TEST(HandlerSetup, RefusesMissingTransportOrTranslator)
+{
+    SimLink sim(kvex::ampsim::NormalModeDevice::kestrinCompact, false);
+    RecordingModel model;
+    SevoDeviceBaseEventHandler handler(&model, patientMs);
+    try
+    {
+        handler.setupMsgTransportAndTranslator(sim.transport(), nullptr);
+        FAIL() << "no exception";
+    }
+    catch (const std::runtime_error& e)
+    {
+        EXPECT_STREQ(e.what(), "SevoDeviceBaseEventHandler::setupMsgTransportAndTranslator nullptrs!");
+    }
+    EXPECT_FALSE(handler.isConnected());
+}
+
+} // namespace
