@@ -3,13 +3,6 @@
 namespace kvex::sevo::messaging
 {
 
-QZMessageManagerWrapper& QZMessageManagerWrapper::instance()
-{
-    // Deliberately never destroyed: static destructors of other objects may still reach the link.
-    static QZMessageManagerWrapper& wrapper = *new QZMessageManagerWrapper();
-    return wrapper;
-}
-
 QZMessageManagerWrapper::QZMessageManagerWrapper()
     : manager_(std::make_unique<kvex::QZMessageManager>())
 {
