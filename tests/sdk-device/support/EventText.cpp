@@ -117,7 +117,113 @@ void body(const EventBase& event, std::ostringstream& out)
     }
     else if (isA<QASlotsEvent>(event))
     {
-        out << "SetQASlots";
+        out << "SetQASlots(";
+        const auto& slots = static_cast<const QASlotsEvent&>(event).slots;
+        for (std::size_t i = 0; i < slots.size(); ++i)
+        {
+            out << (i ? "," : "") << slot(slots[i]);
+        }
+        out << ")";
+    }
+    else if (isA<ShiftPresetEvent>(event) || isA<SwapPresetEvent>(event))
+    {
+        const auto& two = static_cast<const TwoSlotIndexEvent&>(event);
+        out << (isA<ShiftPresetEvent>(event) ? "Shift(" : "Swap(") << slot(two.firstIndex) << ","
+            << slot(two.secondIndex) << ")";
+    }
+    else if (isA<ClearPresetEvent>(event))
+    {
+        const auto& clear = static_cast<const ClearPresetEvent&>(event);
+        out << "Clear(" << slot(clear.slotIndex) << "," << clear.isLoadPreset << ")";
+    }
+    else if (isA<SaveCurrentPresetToEvent>(event))
+    {
+        const auto& save = static_cast<const SaveCurrentPresetToEvent&>(event);
+        out << "SaveCurrentPresetTo(" << slot(save.slotIndex) << "," << save.presetName << ")";
+    }
+    else if (isA<SaveCurrentPresetEvent>(event))
+    {
+        out << "SaveCurrentPreset(" << slot(static_cast<const SaveCurrentPresetEvent&>(event).slotIndex)
+            << ")";
+    }
+    else if (isA<RenamePresetAtEvent>(event))
+    {
+        const auto& rename = static_cast<const RenamePresetAtEvent&>(event);
+        out << "Rename(" << slot(rename.slotIndex) << "," << rename.presetName << ")";
+    }
+    else if (isA<DeleteNodeEvent>(event))
+    {
+        const auto& node = static_cast<const DeleteNodeEvent&>(event);
+        out << "DeleteNode(" << node.nodeId << "," << node.dspUnitId << ")";
+    }
+    else if (isA<ReplaceNodeEvent>(event) || isA<InsertBeforeNodeEvent>(event) ||
+             isA<InsertAfterNodeEvent>(event))
+    {
+        const auto& node = static_cast<const NodeEvent&>(event);
+        out << (isA<ReplaceNodeEvent>(event)        ? "ReplaceNode("
+                : isA<InsertBeforeNodeEvent>(event) ? "InsertBefore("
+                                                    : "InsertAfter(")
+            << node.nodeId << "," << node.dspUnitId << ")";
+    }
+    else if (isA<RequestPresetEvent>(event))
+    {
+        out << "RequestPreset(" << slot(static_cast<const RequestPresetEvent&>(event).slotIndex) << ")";
+    }
+    else if (isA<DisconnectionEvent>(event))
+    {
+        out << "Disconnection";
+    }
+    else if (isA<UndoEvent>(event))
+    {
+        out << "Undo";
+    }
+    else if (isA<RedoEvent>(event))
+    {
+        out << "Redo";
+    }
+    else if (isA<CaptureMarkerEvent>(event))
+    {
+        out << "CaptureMarker(" << static_cast<const CaptureMarkerEvent&>(event).caption << ")";
+    }
+    else if (isA<RestoreMarkerEvent>(event))
+    {
+        out << "RestoreMarker";
+    }
+    else if (isA<UserActionCompleteEvent>(event))
+    {
+        out << "UserActionComplete(" << static_cast<const UserActionCompleteEvent&>(event).caption << ")";
+    }
+    else if (isA<RequestFirmwareVersionEvent>(event))
+    {
+        out << "RequestFirmware";
+    }
+    else if (isA<RequestCurrentPresetEvent>(event))
+    {
+        out << "RequestCurrentPreset";
+    }
+    else if (isA<RequestAuditionStatusEvent>(event))
+    {
+        out << "RequestAuditionStatus";
+    }
+    else if (isA<RequestUsbGainEvent>(event))
+    {
+        out << "RequestUsbGain";
+    }
+    else if (isA<RequestQASlotsEvent>(event))
+    {
+        out << "RequestQASlots";
+    }
+    else if (isA<RequestConnectionStatusEvent>(event))
+    {
+        out << "RequestConnectionStatus";
+    }
+    else if (isA<ExitAuditioningEvent>(event))
+    {
+        out << "ExitAuditioning";
+    }
+    else if (isA<StartBackup>(event))
+    {
+        out << "StartBackup";
     }
     else if (isA<UsbGainEvent>(event))
     {
