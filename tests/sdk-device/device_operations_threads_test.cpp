@@ -6,6 +6,7 @@
 #include "messaging/CorvaneMessageTranslatorQZ.h"
 #include "model/NodeModelFactory.h"
 #include "support/EventText.h"
+#include "support/StandInModel.h"
 
 #include <gtest/gtest.h>
 
@@ -33,68 +34,17 @@ public:
     std::unique_ptr<CorvaneMessageQZ> retrieveDecodedMessage() override { return nullptr; }
 };
 
-// Records what reaches the model, marking events that came through the device handler's worker.
-class FakeModel : public interface::IDeviceModelAccess
+// Records what reaches the model; events through the device handler's worker read "device ...".
+class FakeModel : public devicetest::StandInModel
 {
 public:
-    explicit FakeModel(std::thread::id caller)
-        : caller(caller)
-    {
-    }
-
-    void postEvent(std::unique_ptr<events::EventBase> event) override
-    {
-        record((std::this_thread::get_id() == caller ? "model " : "device ") + devicetest::describe(*event));
-    }
-    void postNodeReplaced(const std::string& nodeId, const std::string&, const std::string& unit) override
-    {
-        record("device NodeReplaced(" + nodeId + "," + unit + ")");
-    }
-    void publishConnected(bool) override {}
-    void publishDisconnected(bool) override {}
-    void publishClosing(bool) override {}
-
-    AmpIndex currentPresetIndex() const override { return current; }
-    std::vector<std::unique_ptr<events::ShiftPresetEvent>> makeShiftEvents(const std::vector<AmpIndex>&,
-                                                                           AmpIndex) const override
-    {
-        std::vector<std::unique_ptr<events::ShiftPresetEvent>> plan;
-        for (const auto& [from, to] : shiftPlan)
-        {
-            plan.push_back(std::make_unique<events::ShiftPresetEvent>(from, to));
-        }
-        return plan;
-    }
-    void setDeviceEventHandler(interface::SevoDeviceBaseEventHandler* handler) override
-    {
-        attached = handler;
-    }
+    explicit FakeModel(std::thread::id) {}
 
     std::vector<std::string> waitFor(std::size_t count)
     {
-        std::unique_lock<std::mutex> lock(mutex);
-        changed.wait_for(lock, std::chrono::seconds(60), [&] { return recorded.size() >= count; });
-        return recorded;
+        waitForEvents([count](const std::vector<std::string>& events) { return events.size() >= count; });
+        return events();
     }
-
-    AmpIndex current = -1;
-    std::vector<std::pair<events::AmpIndex, events::AmpIndex>> shiftPlan;
-    interface::SevoDeviceBaseEventHandler* attached = nullptr;
-
-private:
-    void record(std::string text)
-    {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            recorded.push_back(std::move(text));
-        }
-        changed.notify_all();
-    }
-
-    std::thread::id caller;
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::vector<std::string> recorded;
 };
 
 // The line-specific operations, as little as the base needs.
@@ -153,10 +103,13 @@ TEST_P(DeviceOperations, PostExactlyTheseEvents)
     const auto& c = GetParam();
     auto fake = std::make_unique<FakeModel>(std::this_thread::get_id());
     fake->current = c.current;
-    fake->shiftPlan = c.shiftPlan;
+    for (const auto& step : c.shiftPlan)
+    {
+        fake->shiftPlan.push_back(step);
+    }
     auto* model = fake.get();
     TestDevice device(7, std::move(fake), c.undo);
-    ASSERT_EQ(model->attached, &device.eventHandler());
+    ASSERT_EQ(model->attached.load(), &device.eventHandler());
 
     c.operation(device);
     // A sentinel through the device queue: everything posted before it has arrived with it.
@@ -253,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
                           d.deleteNode("delay");
                       },
                       {"device InsertBefore(mod,UNIT)", "device InsertAfter(mod,UNIT)",
-                       "device NodeReplaced(stomp,UNIT)", "device DeleteNode(delay,)"}},
+                       "device NodeReplaced(stomp,UNIT,stomp)", "device DeleteNode(delay,)"}},
         OperationCase{"BypassAndTapTempoAreParameters",
                       0,
                       [](TestDevice& d)

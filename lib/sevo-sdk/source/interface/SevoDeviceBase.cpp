@@ -420,6 +420,22 @@ void SevoDeviceBase::exitAuditioning()
     postToDevice(std::make_unique<events::ExitAuditioningEvent>());
 }
 
+void SevoDeviceBase::applyRestoredPresets(const std::vector<std::string>& presets,
+                                          const std::vector<AmpIndex>& qaSlots)
+{
+    for (std::size_t slot = 0; slot < presets.size(); ++slot)
+    {
+        savePresetAs(IndexedPreset{static_cast<AmpIndex>(slot), presets[slot]}, false);
+    }
+    setQASlots(qaSlots);
+    const auto current = currentPresetIndex();
+    // Nothing to reload without a current slot ("no slot" would reach the amplifier as a slot).
+    if (current >= 0)
+    {
+        loadPreset(current);
+    }
+}
+
 const model::FactoryPresetsModel& SevoDeviceBase::factoryPresets() const
 {
     if (!factoryPresetsModel)

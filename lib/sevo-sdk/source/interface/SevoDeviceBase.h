@@ -78,6 +78,10 @@ public:
     int parameterValueType(const std::string& dspUnitId, const std::string& parameterId) const;
     SevoDeviceBaseEventHandler& eventHandler() { return *handler; }
 
+    /// Writes a checked backup's presets (compact documents, slot order) and quick-access slots,
+    /// then reloads the slot the amplifier was playing.
+    void applyRestoredPresets(const std::vector<std::string>& presets, const std::vector<AmpIndex>& qaSlots);
+
     /// 3000 ms for the larger guitar amplifier, 2000 ms for every other type.
     static std::int64_t responseTimeoutFor(std::int32_t deviceType);
 

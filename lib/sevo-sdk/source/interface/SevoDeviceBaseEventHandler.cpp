@@ -1,6 +1,7 @@
 #include "interface/SevoDeviceBaseEventHandler.h"
 
 #include "events/CompoundEvents.h"
+#include "events/ModalStatusEvent.h"
 #include "events/ParamEvent.h"
 #include "events/ReplaceNodeEvent.h"
 #include "util/Logging.h"
@@ -14,8 +15,6 @@ namespace kvex::sevo::interface
 
 namespace
 {
-
-constexpr const char* handlerName = "kvex::sevo::interface::SevoDeviceBaseEventHandler";
 
 bool sameParameter(const events::EventBase& a, const events::EventBase& b)
 {
@@ -107,6 +106,7 @@ void SevoDeviceBaseEventHandler::clearQueue()
         responseReady = false;
     }
     awaitedRequestCase = 0;
+    endOpenPhases();
 }
 
 void SevoDeviceBaseEventHandler::post(std::unique_ptr<events::EventBase> event)
@@ -183,7 +183,59 @@ bool SevoDeviceBaseEventHandler::matchEvent(std::unique_ptr<events::EventBase> e
         return true;
     }
     requestSent = true;
+    notePhase(*event);
     return true;
+}
+
+namespace
+{
+
+// Backup, restore, factory restore and busy: the phases the host ends itself.
+bool isHostEndedPhase(std::int32_t beginContext)
+{
+    return beginContext == 2 || beginContext == 4 || beginContext == 8 || beginContext == 10;
+}
+
+} // namespace
+
+void SevoDeviceBaseEventHandler::notePhase(const events::EventBase& sent)
+{
+    if (!events::isA<events::ModalStatusEvent>(sent))
+    {
+        return;
+    }
+    const auto context = static_cast<const events::ModalStatusEvent&>(sent).context;
+    const bool begins = context % 2 == 0;
+    const auto beginContext = begins ? context : context - 1;
+    if (!isHostEndedPhase(beginContext))
+    {
+        return;
+    }
+    const auto bit = 1u << static_cast<std::uint32_t>(beginContext);
+    if (begins)
+    {
+        openPhases |= bit;
+    }
+    else
+    {
+        openPhases &= ~bit;
+    }
+}
+
+void SevoDeviceBaseEventHandler::endOpenPhases()
+{
+    if (closing || model.load() == nullptr)
+    {
+        return; // nothing goes out any more
+    }
+    const auto open = openPhases.load();
+    for (std::int32_t context = 0; context < 32; context += 2)
+    {
+        if ((open & (1u << static_cast<std::uint32_t>(context))) != 0)
+        {
+            post(std::make_unique<events::ModalStatusEvent>(false, context + 1));
+        }
+    }
 }
 
 void SevoDeviceBaseEventHandler::handleOffline(std::unique_ptr<events::EventBase> event)

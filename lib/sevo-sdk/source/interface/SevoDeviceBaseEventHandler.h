@@ -130,6 +130,12 @@ private:
     // Events that found the queue full, in posting order; taken before anything posted later.
     std::mutex overflowMutex;
     std::deque<std::unique_ptr<events::EventBase>> overflow;
+    // Modal phases the amplifier was told to begin and not yet to end, one bit per beginning
+    // context; a flush sends the ends it dropped, so the amplifier is never left in a phase.
+    std::atomic<std::uint32_t> openPhases{0};
+    void notePhase(const events::EventBase& sent);
+    void endOpenPhases();
+
     // Outermost lock of clearQueue, taken before any other of the handler's locks.
     std::mutex flushMutex;
 };
