@@ -35,6 +35,16 @@ function(sevo_add_test_area area)
         gtest_discover_tests(${name}
             DISCOVERY_MODE PRE_TEST
             DISCOVERY_TIMEOUT 120
-            PROPERTIES LABELS "${labels}" ENVIRONMENT "${ARG_ENVIRONMENT}")
+            TEST_LIST ${name}_TESTS)
+        # gtest_discover_tests splits list values given in PROPERTIES (two labels, two variables),
+        # so the labels and the environment are set by a script that runs after the discovery.
+        set(properties "LABELS \"${labels}\"")
+        if(ARG_ENVIRONMENT)
+            string(APPEND properties " ENVIRONMENT \"${ARG_ENVIRONMENT}\"")
+        endif()
+        set(script "${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake")
+        file(WRITE "${script}"
+            "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES ${properties})\nendif()\n")
+        set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
     endforeach()
 endfunction()
