@@ -177,3 +177,34 @@ TEST_F(HidApiTest, ListenersHearAttachAndDetach)
                                                                          {SimBus::Change::detached, 0x38}};
     EXPECT_EQ(heard, expected);
 }
+
+TEST_F(HidApiTest, ReportsLeaveInOrderEvenWhenAnEarlierOneIsLate)
+{
+    hid_device* dev = hid_open(0x1ED8, 0x37, nullptr);
+    a_->queueInputReport(Report(64, 1), std::chrono::milliseconds(2));
+    a_->queueInputReport(Report(64, 2));
+    std::uint8_t in[64] = {};
+    ASSERT_EQ(hid_read_timeout(dev, in, 64, -1), 64);
+    EXPECT_EQ(in[0], 1);
+    ASSERT_EQ(hid_read_timeout(dev, in, 64, -1), 64);
+    EXPECT_EQ(in[0], 2);
+    hid_close(dev);
+}
+
+TEST_F(HidApiTest, PacedDeviceDeliversEveryReportInOrder)
+{
+    a_->setPaced(true);
+    hid_device* dev = hid_open(0x1ED8, 0x37, nullptr);
+    for (std::uint8_t i = 0; i < 5; ++i)
+    {
+        std::uint8_t out[64] = {i};
+        ASSERT_EQ(hid_write(dev, out, 64), 64);
+    }
+    for (std::uint8_t i = 0; i < 5; ++i)
+    {
+        std::uint8_t in[64] = {};
+        ASSERT_EQ(hid_read_timeout(dev, in, 64, -1), 64);
+        EXPECT_EQ(in[0], i);
+    }
+    hid_close(dev);
+}

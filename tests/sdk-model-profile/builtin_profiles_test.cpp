@@ -1,19 +1,17 @@
+#include "catalog/BuiltInTextTable.h"
 #include "model/ProductProfileModel.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace
 {
+using kvex::sevo::model::BuiltInTextTable;
 using kvex::sevo::model::DSPUnitItemModel;
 using kvex::sevo::model::ProductProfileModel;
-namespace fs = std::filesystem;
 
 struct Category
 {
@@ -25,43 +23,32 @@ struct Category
 struct BuiltInCase
 {
     const char* family;
+    const BuiltInTextTable* profile;
+    const BuiltInTextTable* definitions;
     size_t ampUnits;
     std::vector<Category> categories;
 };
 
-fs::path catalogDir()
+std::set<std::string> definedUnits(const BuiltInTextTable& definitions)
 {
-    const char* dir = std::getenv("SEVO_CATALOG_DIR");
-    return dir != nullptr ? fs::path(dir) : fs::path();
-}
-
-std::string readText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::set<std::string> ids;
+    for (size_t i = 0; i < definitions.count; ++i)
+    {
+        ids.insert(nlohmann::json::parse(definitions.text(i)).at("CorvaneId").get<std::string>());
+    }
+    return ids;
 }
 
 class BuiltInProfileTest : public testing::TestWithParam<BuiltInCase>
 {
 protected:
-    void SetUp() override
-    {
-        path = catalogDir() / "profiles" / (std::string(GetParam().family) + ".json");
-        if (!fs::exists(path))
-        {
-            GTEST_SKIP() << "no built-in profile at " << path;
-        }
-    }
-
-    fs::path path;
+    static ProductProfileModel read() { return ProductProfileModel(GetParam().profile->texts[0]); }
 };
 
 TEST_P(BuiltInProfileTest, HasTheFamilysCategoriesAndUnits)
 {
     const BuiltInCase& c = GetParam();
-    const ProductProfileModel profile(readText(path).c_str());
+    const ProductProfileModel profile = read();
     EXPECT_EQ(profile.ampDspUnits().size(), c.ampUnits);
     ASSERT_EQ(profile.effectCategories().size(), c.categories.size());
     for (size_t i = 0; i < c.categories.size(); ++i)
@@ -81,8 +68,8 @@ TEST_P(BuiltInProfileTest, HasTheFamilysCategoriesAndUnits)
 
 TEST_P(BuiltInProfileTest, NamesOnlyUnitsTheFamilyDefines)
 {
-    const ProductProfileModel profile(readText(path).c_str());
-    const fs::path units = catalogDir() / "dsp-units" / GetParam().family;
+    const ProductProfileModel profile = read();
+    const std::set<std::string> defined = definedUnits(*GetParam().definitions);
     std::vector<DSPUnitItemModel> all = profile.ampDspUnits();
     for (const auto& category : profile.effectCategories())
     {
@@ -90,14 +77,14 @@ TEST_P(BuiltInProfileTest, NamesOnlyUnitsTheFamilyDefines)
     }
     for (const auto& unit : all)
     {
-        EXPECT_TRUE(fs::exists(units / (unit.corvaneId() + ".json"))) << unit.corvaneId();
+        EXPECT_EQ(defined.count(unit.corvaneId()), 1u) << unit.corvaneId();
         EXPECT_FALSE(unit.menuName18Max().empty()) << unit.corvaneId();
     }
 }
 
 TEST_P(BuiltInProfileTest, WritesBackToTheSameLists)
 {
-    const ProductProfileModel profile(readText(path).c_str());
+    const ProductProfileModel profile = read();
     const std::string written = kvex::toJsonString(profile);
     EXPECT_EQ(written.find("productFamily"), std::string::npos);
     EXPECT_EQ(written.find("enabled"), std::string::npos);
@@ -109,9 +96,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BuiltInCase{
             "kestrin-qz",
+            &kvex::sevo::model::builtInProfileGuitarQZ,
+            &kvex::sevo::model::builtInDspUnitsGuitarQZ,
             20,
             {{"stomp", "STOMP", 12}, {"mod", "MOD", 8}, {"delay", "DELAY", 4}, {"reverb", "RVRB", 6}}},
         BuiltInCase{"dovra-qz",
+                    &kvex::sevo::model::builtInProfileBassQZ,
+                    &kvex::sevo::model::builtInDspUnitsBassQZ,
                     16,
                     {{"stomp", "STOMP", 10}, {"mod", "MOD", 8}, {"delay", "DELAY", 6}, {"eq", "EQ", 2}}}),
     [](const testing::TestParamInfo<BuiltInCase>& info)

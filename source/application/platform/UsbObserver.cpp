@@ -1,6 +1,6 @@
 #include "platform/UsbObserver.h"
 
-#include "platform/HidApiReference.h"
+#include "hid-host/HidApiLifetime.h"
 #include "platform/IUsbDeviceMonitor.h"
 #include "platform/JuceTimer.h"
 #include "platform/UdevUsbMonitor.h"
@@ -165,7 +165,7 @@ private:
     std::unique_ptr<util::ITimer> timer_;
     bool pending_ = false;
     UsbId pendingId_ = 0;
-    HidApiReference hidApi_;
+    HidApiLifetime hidApi_;
     std::unique_ptr<IUsbDeviceMonitor> monitor_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

@@ -142,6 +142,7 @@ void NormalModeDevice::sendToHost(const CorvaneMessageQZ& message, SimClock::dur
 
 void NormalModeDevice::sendBytesToHost(const std::vector<std::uint8_t>& bytes, SimClock::duration delay)
 {
+    std::lock_guard<std::mutex> lock(sendMutex_);
     for (auto& report : SimChunkFraming::split(bytes))
     {
         queueInputReport(std::move(report), delay);
@@ -151,6 +152,7 @@ void NormalModeDevice::sendBytesToHost(const std::vector<std::uint8_t>& bytes, S
 void NormalModeDevice::sendChunkToHost(std::uint8_t type, std::uint8_t lengthByte,
                                        const std::vector<std::uint8_t>& payload, SimClock::duration delay)
 {
+    std::lock_guard<std::mutex> lock(sendMutex_);
     queueInputReport(SimChunkFraming::chunkReport(type, lengthByte, payload.data(), payload.size()), delay);
 }
 

@@ -65,6 +65,8 @@ private:
     void recordViolation(std::string text);
 
     SimChunkAssembler assembler_; // only touched from onOutputReport, which the base serialises
+    // Keeps the reports of one message together when two threads send at once.
+    std::mutex sendMutex_;
     mutable std::mutex mutex_;
     mutable std::condition_variable received_;
     std::vector<CorvaneMessageQZ> messages_;

@@ -6,9 +6,9 @@ namespace kvex::ampsim
 
 SimBus& SimBus::instance()
 {
-    // Created by the first hidapi call or attach, so it outlives every object that made one.
-    static SimBus bus;
-    return bus;
+    // Never destroyed: links and devices held by other static objects may still call in at exit.
+    static SimBus* const bus = new SimBus();
+    return *bus;
 }
 
 SimBus::DeviceId SimBus::attach(std::shared_ptr<SimDevice> device)
