@@ -1,7 +1,7 @@
 #include "platform/PowerManagement.h"
 #include "platform/SuspendDetector.h"
 
-#include "support/ManualClock.h"
+#include "app-support/ManualClock.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>

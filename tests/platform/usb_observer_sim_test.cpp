@@ -1,7 +1,7 @@
 #include "platform/UsbObserver.h"
 
-#include "support/ManualClock.h"
-#include "support/SimulatedUsbMonitor.h"
+#include "app-support/ManualClock.h"
+#include "app-support/SimulatedUsbMonitor.h"
 
 #include "amp-sim/ScopedAttachment.h"
 #include "amp-sim/SimBus.h"

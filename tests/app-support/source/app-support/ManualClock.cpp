@@ -1,4 +1,4 @@
-#include "support/ManualClock.h"
+#include "app-support/ManualClock.h"
 
 #include <algorithm>
 

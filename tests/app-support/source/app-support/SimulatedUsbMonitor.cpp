@@ -1,4 +1,4 @@
-#include "support/SimulatedUsbMonitor.h"
+#include "app-support/SimulatedUsbMonitor.h"
 
 #include <juce_events/juce_events.h>
 
