@@ -1,0 +1,33 @@
+#pragma once
+
+#include "events/NodeEvent.h"
+
+#include <string>
+#include <utility>
+
+namespace kvex::sevo::events
+{
+
+/// A node of dspUnitId with the id newNodeId was inserted after the node.
+class NodeInsertedAfterEvent : public NodeEvent
+{
+public:
+    using Parent = NodeEvent;
+    static constexpr std::uint32_t level = Parent::level + 1;
+    static std::uint32_t typeId()
+    {
+        static const std::uint32_t id = assignTypeId<NodeInsertedAfterEvent>();
+        return id;
+    }
+
+    NodeInsertedAfterEvent(std::string nodeId, std::string dspUnitId, std::string newNodeId)
+        : NodeEvent(std::move(nodeId), std::move(dspUnitId))
+        , newNodeId(std::move(newNodeId))
+    {
+        eventTypeId = typeId();
+    }
+
+    std::string newNodeId;
+};
+
+} // namespace kvex::sevo::events

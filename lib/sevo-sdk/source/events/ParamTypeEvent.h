@@ -1,0 +1,35 @@
+#pragma once
+
+#include "events/ParamEvent.h"
+
+#include <string>
+#include <utility>
+
+namespace kvex::sevo::events
+{
+
+/// A parameter value of type T (int32_t, float, bool or std::string). Each instance is a class
+/// of its own with its own type id.
+template <class T>
+class ParamTypeEvent : public ParamEvent
+{
+public:
+    using Parent = ParamEvent;
+    static constexpr std::uint32_t level = Parent::level + 1;
+    static std::uint32_t typeId()
+    {
+        static const std::uint32_t id = assignTypeId<ParamTypeEvent<T>>();
+        return id;
+    }
+
+    ParamTypeEvent(bool isDeviceReport, std::string nodeId, std::string parameterId, T value)
+        : ParamEvent(isDeviceReport, std::move(nodeId), std::move(parameterId))
+        , value(std::move(value))
+    {
+        eventTypeId = typeId();
+    }
+
+    T value;
+};
+
+} // namespace kvex::sevo::events

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "events/AmpIndex.h"
+#include "events/QueryEvent.h"
+
+#include <string>
+#include <utility>
+
+namespace kvex::sevo::events
+{
+
+/// The preset document of one slot.
+class PresetRequestedEvent : public QueryEvent
+{
+public:
+    using Parent = QueryEvent;
+    static constexpr std::uint32_t level = Parent::level + 1;
+    static std::uint32_t typeId()
+    {
+        static const std::uint32_t id = assignTypeId<PresetRequestedEvent>();
+        return id;
+    }
+
+    PresetRequestedEvent(AmpIndex slotIndex, std::string presetJson)
+        : slotIndex(slotIndex)
+        , presetJson(std::move(presetJson))
+    {
+        eventTypeId = typeId();
+    }
+
+    AmpIndex slotIndex;
+    std::string presetJson;
+};
+
+} // namespace kvex::sevo::events

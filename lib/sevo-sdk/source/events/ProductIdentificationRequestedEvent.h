@@ -1,0 +1,29 @@
+#pragma once
+
+#include "events/RequestValueEvent.h"
+
+#include <utility>
+
+namespace kvex::sevo::events
+{
+
+/// The product identification text; no case of the model consumes it.
+class ProductIdentificationRequestedEvent : public RequestValueEvent<std::string>
+{
+public:
+    using Parent = RequestValueEvent<std::string>;
+    static constexpr std::uint32_t level = Parent::level + 1;
+    static std::uint32_t typeId()
+    {
+        static const std::uint32_t id = assignTypeId<ProductIdentificationRequestedEvent>();
+        return id;
+    }
+
+    explicit ProductIdentificationRequestedEvent(std::string value)
+        : RequestValueEvent<std::string>(std::move(value))
+    {
+        eventTypeId = typeId();
+    }
+};
+
+} // namespace kvex::sevo::events

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "events/AmpIndex.h"
+#include "events/CommandEvent.h"
+
+namespace kvex::sevo::events
+{
+
+/// A command about two preset slots.
+class TwoSlotIndexEvent : public CommandEvent
+{
+public:
+    using Parent = CommandEvent;
+    static constexpr std::uint32_t level = Parent::level + 1;
+    static std::uint32_t typeId()
+    {
+        static const std::uint32_t id = assignTypeId<TwoSlotIndexEvent>();
+        return id;
+    }
+
+    AmpIndex firstIndex;
+    AmpIndex secondIndex;
+
+protected:
+    TwoSlotIndexEvent(AmpIndex firstIndex, AmpIndex secondIndex)
+        : firstIndex(firstIndex)
+        , secondIndex(secondIndex)
+    {
+        eventTypeId = typeId();
+    }
+};
+
+} // namespace kvex::sevo::events
