@@ -1,5 +1,14 @@
 # Applies the chosen sanitizer to everything the build compiles and links.
-if(SEVO_SANITIZER STREQUAL "address")
+if(SEVO_FUZZ)
+    # Every library gets the fuzzer's coverage hooks without its main; only the fuzz targets link
+    # -fsanitize=fuzzer (fuzz/CMakeLists.txt).
+    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        message(FATAL_ERROR "SEVO_FUZZ needs clang (use the fuzz preset)")
+    endif()
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
+                        -fno-omit-frame-pointer -O1 -g)
+    add_link_options(-fsanitize=address,undefined)
+elseif(SEVO_SANITIZER STREQUAL "address")
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -O1 -g)
     add_link_options(-fsanitize=address,undefined)
 elseif(SEVO_SANITIZER STREQUAL "thread")

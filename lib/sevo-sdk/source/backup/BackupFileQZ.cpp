@@ -1,5 +1,6 @@
 #include "backup/BackupFileQZ.h"
 
+#include "interface/Device.h"
 #include "model/GlobalSettingsModel.h"
 
 #include <boost/iostreams/copy.hpp>
@@ -21,6 +22,12 @@ constexpr std::streamsize bufferSize = 4096;
 std::string quoted(const std::string& path)
 {
     return "\"" + path + "\"";
+}
+
+std::string presetCountError(size_t found, size_t required)
+{
+    return "Did not retrieve correct number of presets. Found " + std::to_string(found) + ", require " +
+           std::to_string(required) + "!";
 }
 
 // Collects inflated text and refuses to grow past the cap.
@@ -107,6 +114,58 @@ std::vector<interface::AmpIndex> BackupFileQZ::readQASlots(size_t count, const n
                                             : static_cast<interface::AmpIndex>(i));
     }
     return slots;
+}
+
+nlohmann::json BackupFileQZ::contents(int32_t family, const std::vector<model::SignalChainModel>& presets,
+                                      const model::GlobalSettingsModel& settings)
+{
+    nlohmann::json result;
+    result["family"] = interface::conversions::family_to_string(family);
+    if (presets.size() != backupPresetCount)
+    {
+        throw std::runtime_error(presetCountError(presets.size(), backupPresetCount));
+    }
+    auto& presetsJson = result["presets"] = nlohmann::json::array();
+    for (const auto& preset : presets)
+    {
+        nlohmann::json presetJson;
+        preset.serialize(presetJson);
+        presetsJson.push_back(std::move(presetJson));
+    }
+    nlohmann::json settingsJson;
+    settings.serialize(settingsJson);
+    result["settings"] = std::move(settingsJson);
+    return result;
+}
+
+RestoredBackupQZ BackupFileQZ::readChecked(const std::string& path, int32_t deviceFamily, size_t presetCount,
+                                           size_t qaSlotCount)
+{
+    const nlohmann::json json = readFile(path);
+    const interface::Device family =
+        interface::conversions::string_to_family(json.at("family").get<std::string>());
+    if (family != deviceFamily)
+    {
+        throw std::runtime_error("Product Family does not match. Cannot restore this backup.");
+    }
+    RestoredBackupQZ restored;
+    for (const auto& presetJson : json.at("presets").get_ref<const nlohmann::json::array_t&>())
+    {
+        restored.presets.emplace_back(presetJson, family);
+    }
+    if (restored.presets.size() != presetCount)
+    {
+        throw std::runtime_error(presetCountError(restored.presets.size(), presetCount));
+    }
+    restored.qaSlots = readQASlots(qaSlotCount, json.at("settings"));
+    for (const interface::AmpIndex slot : restored.qaSlots)
+    {
+        if (slot < -1 || slot >= static_cast<interface::AmpIndex>(presetCount))
+        {
+            throw std::runtime_error("Quick access slot does not name a preset. Cannot restore this backup.");
+        }
+    }
+    return restored;
 }
 
 } // namespace kvex::sevo::backup

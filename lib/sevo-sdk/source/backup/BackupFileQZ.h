@@ -1,10 +1,14 @@
 #pragma once
 
+#include "backup/RestoredBackupQZ.h"
 #include "interface/AmpIndex.h"
+#include "model/GlobalSettingsModel.h"
+#include "model/SignalChainModel.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,6 +24,14 @@ public:
     /// Inflated contents beyond this are refused: a real backup is well under 1 MB, and a
     /// hostile file must not exhaust memory.
     static constexpr size_t maxInflatedSize = 4 * 1024 * 1024;
+    /// A backup holds every preset slot of a QZ amplifier.
+    static constexpr size_t backupPresetCount = 60;
+
+    /// The object a backup file holds: the family's key, the presets in slot order and the
+    /// settings. Throws std::runtime_error unless there are exactly backupPresetCount presets,
+    /// and std::invalid_argument for a value that is no family.
+    static nlohmann::json contents(int32_t family, const std::vector<model::SignalChainModel>& presets,
+                                   const model::GlobalSettingsModel& settings);
 
     /// Writes the object compact (no white space, keys sorted) through the zlib compressor,
     /// replacing any file at the path. Throws std::runtime_error when the file cannot be opened
@@ -35,6 +47,14 @@ public:
     /// Exactly count slots: the settings' quick-access slots, and slot i itself where the
     /// settings have none. The settings are read as the global settings object.
     static std::vector<interface::AmpIndex> readQASlots(size_t count, const nlohmann::json& settings);
+
+    /// Reads a backup and checks all of it, so that nothing reaches the amplifier unless the
+    /// whole restore can go through: the family must be the device's, every preset must read
+    /// and there must be exactly presetCount of them, the settings must read, and every
+    /// quick-access slot must name one of the presets or none. Throws std::runtime_error with
+    /// the reason, or the error of the file, decompressor or JSON reader.
+    static RestoredBackupQZ readChecked(const std::string& path, int32_t deviceFamily, size_t presetCount,
+                                        size_t qaSlotCount);
 };
 
 } // namespace kvex::sevo::backup

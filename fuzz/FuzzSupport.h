@@ -1,0 +1,26 @@
+#pragma once
+
+#include <iostream>
+#include <streambuf>
+
+namespace fuzzsupport
+{
+
+// Swallows everything: the readers' failure lines on standard error would otherwise cost more than
+// the reading itself. Sanitizer reports go to the file descriptor and are not affected.
+class NullBuffer : public std::streambuf
+{
+protected:
+    int overflow(int c) override { return traits_type::not_eof(c); }
+    std::streamsize xsputn(const char*, std::streamsize count) override { return count; }
+};
+
+inline void silenceStandardStreams()
+{
+    static NullBuffer sink;
+    std::cerr.rdbuf(&sink);
+    std::clog.rdbuf(&sink);
+    std::cout.rdbuf(&sink);
+}
+
+} // namespace fuzzsupport

@@ -1,0 +1,42 @@
+// Bytes of one reassembled message: decoding into an envelope, then encoding it back and decoding that.
+#include "FuzzSupport.h"
+
+#include "hid-host/CorvaneMessageQZDecoder.h"
+#include "hid-host/CorvaneMessageQZEncoder.h"
+#include "hid-host/QZMessageManager.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzzsupport::silenceStandardStreams();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const kvex::CorvaneMessageQZDecoder decoder;
+    auto message = decoder.decodeMessage(std::make_unique<kvex::ByteBuffer>(data, data + size));
+    if (!message)
+    {
+        return 0;
+    }
+    const kvex::CorvaneMessageQZEncoder encoder(kvex::QZMessageManager::maxMessageSize);
+    const auto kind = message->type_case();
+    const auto response = message->responsetype();
+    auto bytes = encoder.encodeMessage(std::move(message));
+    if (!bytes)
+    {
+        return 0;
+    }
+    // What the link sends must read back as the same kind of message.
+    auto again = decoder.decodeMessage(std::move(bytes));
+    if (!again || again->type_case() != kind || again->responsetype() != response)
+    {
+        std::abort();
+    }
+    return 0;
+}
