@@ -258,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   [](const std::string&)
                   {
-                      return "Quick-access slot out of range. Cannot restore this backup.";
+                      return "Quick access slot does not name a preset. Cannot restore this backup.";
                   }},
         BadBackup{"ByteOrderMarkBeforeTheStream", [](const std::string& p) { withBom(p); }, nullptr},
         BadBackup{"DamagedStream",

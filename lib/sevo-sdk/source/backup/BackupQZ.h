@@ -13,15 +13,10 @@ namespace kvex::sevo::backup
 class BackupQZ : public Backup
 {
 public:
-    static constexpr std::size_t requiredPresets = 60;
-
     using Backup::Backup;
 
     void write(const model::PresetListModel& presets, const model::GlobalSettingsModel& settings,
                std::int32_t family) override;
-
-    /// "Did not retrieve correct number of presets. Found <found>, require <required>!"
-    static std::string presetCountText(std::size_t found, std::size_t required);
 
     /// Throws std::runtime_error unless the list holds exactly 60 presets.
     static nlohmann::json toJson(const model::PresetListModel& presets,
