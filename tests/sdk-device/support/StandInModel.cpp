@@ -73,7 +73,7 @@ void StandInModel::apply(const events::EventBase& event)
     }
     else if (isA<ConnectionStatusRequestedEvent>(event))
     {
-        publishConnected(static_cast<const ConnectionStatusRequestedEvent&>(event).value);
+        StandInModel::publishConnected(static_cast<const ConnectionStatusRequestedEvent&>(event).value);
     }
     else if (isA<PresetRequestedEvent>(event))
     {
@@ -101,7 +101,7 @@ void StandInModel::apply(const events::EventBase& event)
         }
         if (status.context != interface::ModalState::syncBegin)
         {
-            publishModalState(interface::ModalState{status.active, status.context});
+            StandInModel::publishModalState(interface::ModalState{status.active, status.context});
         }
     }
 }
@@ -113,7 +113,7 @@ void StandInModel::runBackup()
     {
         return;
     }
-    publishBackupRestoreState(
+    StandInModel::publishBackupRestoreState(
         {interface::BackupRestoreState::backup, interface::BackupRestoreState::started, ""});
     interface::BackupRestoreState outcome
     {
@@ -141,7 +141,7 @@ void StandInModel::runBackup()
     {
         handler->post(std::make_unique<events::ModalStatusEvent>(false, interface::ModalState::backupEnd));
     }
-    publishBackupRestoreState(outcome);
+    StandInModel::publishBackupRestoreState(outcome);
 }
 
 void StandInModel::publishConnected(bool value)

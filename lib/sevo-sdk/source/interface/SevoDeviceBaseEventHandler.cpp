@@ -53,9 +53,13 @@ void SevoDeviceBaseEventHandler::setupMsgTransportAndTranslator(
     {
         throw std::runtime_error("SevoDeviceBaseEventHandler::setupMsgTransportAndTranslator nullptrs!");
     }
-    std::lock_guard<std::mutex> lock(linkMutex);
-    transport = newTransport;
-    translator = newTranslator;
+    {
+        std::lock_guard<std::mutex> lock(linkMutex);
+        transport = newTransport;
+        translator = newTranslator;
+    }
+    // The receive thread may have found no link yet and gone idle.
+    resumeReceiving();
 }
 
 SevoDeviceBaseEventHandler::Link SevoDeviceBaseEventHandler::lockLink()
