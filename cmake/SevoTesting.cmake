@@ -21,7 +21,9 @@ function(sevo_add_test_area area)
         else()
             set(sources ${thread_sources})
             set(name ${area}_threads_tests)
-            set(labels ${area} threads)
+            # One label only: gtest_discover_tests splits a list here, which would lose the
+            # ENVIRONMENT that follows and leave no test labelled "threads".
+            set(labels threads)
         endif()
         if(NOT sources)
             continue()

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace kvex::connect
+{
+
+// The values of one service environment (0 test "QA", 1 staging "ACTIVE", 2 production "PROD").
+// An empty address means the service is not configured and is reported as unavailable.
+struct EnvironmentSettings
+{
+    std::string clientId;
+    std::string loginServiceBase;
+    std::string accountApiBase;
+    std::string productApiBase;
+    std::string analyticsWriteKey;
+};
+
+// Hosts, client ids and the analytics write key, read from services.json under the user's config
+// folder. Addresses other than https (or http on a loopback host) are dropped with a warning.
+class ServiceSettings
+{
+public:
+    static constexpr int environmentCount = 3;
+    static constexpr int productionEnvironment = 2;
+
+    // The documented defaults: the client ids; no host and no write key.
+    ServiceSettings();
+
+    // Members missing from the document keep their defaults.
+    static ServiceSettings fromJson(const nlohmann::json& document);
+    // A missing or unreadable file gives the defaults (an unreadable one with a warning).
+    static ServiceSettings fromFile(const std::filesystem::path& path);
+    static ServiceSettings load();
+    static std::filesystem::path defaultPath();
+
+    static std::optional<int> environmentForName(const std::string& name);
+    static const char* environmentName(int environment);
+
+    // https with a host, or http on 127.0.0.1, ::1 or localhost.
+    static bool isAcceptedAddress(const std::string& address);
+
+    // Throws std::logic_error for an environment other than 0, 1 or 2.
+    const EnvironmentSettings& environment(int environment) const;
+    EnvironmentSettings& environment(int environment);
+
+    const std::string& analyticsBaseUri() const { return analyticsBaseUri_; }
+    void setAnalyticsBaseUri(std::string uri) { analyticsBaseUri_ = std::move(uri); }
+
+private:
+    std::array<EnvironmentSettings, environmentCount> environments_;
+    std::string analyticsBaseUri_;
+};
+
+} // namespace kvex::connect

@@ -1,0 +1,129 @@
+#include "connect/TokenRequest.h"
+
+#include <cpprest/http_client.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace kvex::connect
+{
+namespace oauth2 = web::http::oauth2::experimental;
+
+namespace
+{
+bool equalsIgnoringCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
+}
+
+std::int64_t expiresIn(const web::json::value& json)
+{
+    if (!json.has_field("expires_in"))
+    {
+        return oauth2::oauth2_token::undefined_expiration;
+    }
+    const web::json::value& value = json.at("expires_in");
+    if (value.is_number())
+    {
+        return value.as_number().to_int64();
+    }
+    if (value.is_string())
+    {
+        const std::string& text = value.as_string();
+        size_t used = 0;
+        try
+        {
+            const long long parsed = std::stoll(text, &used);
+            if (used == text.size())
+            {
+                return parsed;
+            }
+        }
+        catch (const std::exception&)
+        {
+        }
+        throw oauth2::oauth2_exception("response json contains an 'expires_in' that is not an integer: " +
+                                       redactedTokens(json));
+    }
+    return oauth2::oauth2_token::undefined_expiration;
+}
+} // namespace
+
+std::string encodeForm(const FormFields& fields)
+{
+    std::string body;
+    for (const auto& [name, value] : fields)
+    {
+        body += (body.empty() ? "" : "&") + web::uri::encode_data_string(name) + "=" +
+                web::uri::encode_data_string(value);
+    }
+    return body;
+}
+
+std::string redactedTokens(const web::json::value& json)
+{
+    web::json::value copy = json;
+    if (copy.is_object())
+    {
+        for (const char* name : {"access_token", "refresh_token", "id_token"})
+        {
+            if (copy.has_field(name))
+            {
+                copy[name] = web::json::value::string("<redacted>");
+            }
+        }
+    }
+    return copy.serialize();
+}
+
+oauth2::oauth2_token parseTokenResponse(const web::json::value& json)
+{
+    if (!json.is_object() || !json.has_field("access_token") || !json.at("access_token").is_string())
+    {
+        throw oauth2::oauth2_exception("response json contains no 'access_token': " + redactedTokens(json));
+    }
+    oauth2::oauth2_token token(json.at("access_token").as_string());
+    if (json.has_field("token_type") && json.at("token_type").is_string())
+    {
+        if (!equalsIgnoringCase(json.at("token_type").as_string(), "bearer"))
+        {
+            throw oauth2::oauth2_exception(
+                "only 'token_type=bearer' access tokens are currently supported: " + redactedTokens(json));
+        }
+        token.set_token_type(json.at("token_type").as_string());
+    }
+    else
+    {
+        token.set_token_type("bearer");
+    }
+    if (json.has_field("refresh_token") && json.at("refresh_token").is_string())
+    {
+        token.set_refresh_token(json.at("refresh_token").as_string());
+    }
+    token.set_expires_in(expiresIn(json));
+    if (json.has_field("scope") && json.at("scope").is_string())
+    {
+        token.set_scope(json.at("scope").as_string());
+    }
+    return token;
+}
+
+pplx::task<oauth2::oauth2_token> requestToken(const std::string& endpoint, const FormFields& fields,
+                                              TokenResponseHook hook)
+{
+    web::http::http_request request(web::http::methods::POST);
+    request.set_body(encodeForm(fields), "application/x-www-form-urlencoded");
+    web::http::client::http_client client(endpoint);
+    return client.request(request)
+        .then([](const web::http::http_response& response) { return response.extract_json(); })
+        .then(
+            [hook = std::move(hook)](web::json::value json)
+            {
+                hook(json);
+                return parseTokenResponse(json);
+            });
+}
+
+} // namespace kvex::connect
