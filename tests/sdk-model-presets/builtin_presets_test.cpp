@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace
@@ -302,4 +303,28 @@ TEST(FactoryPresetsModelTest, LeadingByteOrderMarkIsSkippedAndKept)
     EXPECT_EQ(model.signalChainModelForIndex(0).nodeModelChainer().size(), 5u);
 }
 
+} // namespace
+
+namespace
+{
+// A built-in preset whose node list and connections come in another order reads as the same
+// preset, values included.
+TEST(BuiltInPresetOrderTest, ShuffledDocumentReadsTheSame)
+{
+    for (const auto& [table, family] : {std::pair{&builtInFactoryPresetsGuitarQZ, guitarFamily},
+                                        std::pair{&builtInFactoryPresetsBassQZ, bassFamily}})
+    {
+        const json original = json::parse(table->text(table->count - 1));
+        json shuffled = original;
+        json& nodes = shuffled["audioGraph"]["nodes"];
+        std::rotate(nodes.begin(), nodes.begin() + 2, nodes.end());
+        json& connections = shuffled["audioGraph"]["connections"];
+        std::reverse(connections.begin(), connections.end());
+
+        const SignalChainModel expected(original, family);
+        const SignalChainModel read(shuffled, family);
+        EXPECT_TRUE(read.isEqual(expected, true));
+        EXPECT_EQ(kvex::toJsonString(read), kvex::toJsonString(expected));
+    }
+}
 } // namespace

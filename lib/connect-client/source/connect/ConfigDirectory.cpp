@@ -7,7 +7,7 @@ namespace kvex::connect
 
 std::filesystem::path configHome()
 {
-    // The base directory spec requires relative values to be ignored.
+    // Relative values are to be ignored, as XDG has it.
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && xdg[0] == '/')
     {
         return std::filesystem::path(xdg);

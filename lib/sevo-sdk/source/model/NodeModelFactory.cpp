@@ -74,7 +74,8 @@ ParameterModelRef NodeModelFactory::parameterTemplate(const std::string& unitId,
 bool NodeModelFactory::createParameterList(const std::string& unitId, int32_t family)
 {
     const ParameterModelFactory factory;
-    const nlohmann::json olderDefinition = DIRICache::instance().dspUnitJson(unitId, olderGuitarFamily);
+    // The cache never changes, so its definitions are read in place rather than copied.
+    const nlohmann::json& olderDefinition = DIRICache::instance().dspUnitJson(unitId, olderGuitarFamily);
     const bool hasOlder = !isMissing(olderDefinition);
     if (!hasOlder && isOlderFamily(family))
     {
@@ -92,7 +93,7 @@ bool NodeModelFactory::createParameterList(const std::string& unitId, int32_t fa
         return true;
     }
 
-    const nlohmann::json definition = DIRICache::instance().dspUnitJson(unitId, family);
+    const nlohmann::json& definition = DIRICache::instance().dspUnitJson(unitId, family);
     if (isMissing(definition))
     {
         return false;
@@ -140,7 +141,7 @@ ParameterModels NodeModelFactory::parameterCopies(const std::string& unitId, int
 
 void NodeModelFactory::applyUnitInfo(const std::string& unitId, NodeModel& node, int32_t family) const
 {
-    const nlohmann::json definition = DIRICache::instance().dspUnitJson(unitId, family);
+    const nlohmann::json& definition = DIRICache::instance().dspUnitJson(unitId, family);
     if (isMissing(definition))
     {
         return;
