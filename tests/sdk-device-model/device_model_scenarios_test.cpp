@@ -368,3 +368,43 @@ TEST_F(DeviceModelTest, EventsWithoutACaseAreNotMatchedAndChangeNothing)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(DeviceModelTest, SettersPublishAsTheirRulesSay)
+{
+    model.setAuditioning(false, true);
+    model.setAuditioning(false, true);
+    model.setAuditioning(true, false);
+    EXPECT_EQ(log.take(), (Lines{"auditioning 0", "auditioning 0"}))
+        << "published whenever asked, changed or not";
+    EXPECT_TRUE(model.auditioning()) << "stored without publishing";
+    model.setPresetEdited(true);
+    model.setPresetEdited(true);
+    EXPECT_EQ(log.take(), (Lines{"edited 1"}));
+    model.setUsbGain(-3.5F);
+    model.setUsbGain(-3.5F);
+    EXPECT_EQ(log.take(), (Lines{"usbGain -3.5", "usbGain -3.5"}));
+    EXPECT_FLOAT_EQ(model.globalSettings().usbGain(), -3.5F);
+}
+
+TEST_F(DeviceModelTest, AFocusedPublicationKeepsTheMarkerAndAnUnfocusedOneDropsIt)
+{
+    fill(2);
+    model._load(0);
+    model.captureMarker("tentative");
+    model.publishCurrentSignalChain(model.currentSignalChain(), SevoDeviceModel::ChainChangeKind::nodeEdit,
+                                    "undo");
+    EXPECT_TRUE(model.hasMarker());
+    model.publishCurrentSignalChain(model.currentSignalChain(), SevoDeviceModel::ChainChangeKind::nodeEdit,
+                                    "amp");
+    EXPECT_TRUE(model.hasMarker());
+    log.take();
+    model.publishCurrentSignalChain(model.currentSignalChain(), SevoDeviceModel::ChainChangeKind::nodeEdit,
+                                    "");
+    EXPECT_FALSE(model.hasMarker());
+    EXPECT_EQ(log.take().size(), 1u) << "a node edit publishes the chain and no list info";
+}
+
+} // namespace

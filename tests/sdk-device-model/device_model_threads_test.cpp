@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -142,6 +143,29 @@ TEST(DeviceModelThreads, NothingReachesADeviceHandlerOnceItIsDetached)
     EXPECT_LE(arrived, 100u);
     device.reset(); // a post after the detach would now touch freed memory
     model.eventHandler().stop();
+}
+
+} // namespace
+
+namespace
+{
+
+// A stopped model handler is never started again, and what is posted to it is never applied.
+TEST(DeviceModelThreads, AStoppedHandlerStaysStoppedAndAppliesNothing)
+{
+    LogCapture capture;
+    SevoDeviceModel model{2};
+    std::atomic<int> lists{0};
+    const int owner = 0;
+    model.observable().subscribePresetList(&owner, [&](const model::PublishedPresetList&) { ++lists; });
+    model.eventHandler().stop();
+    model.eventHandler().start();
+    model.postEvent(std::make_unique<PresetRequestedEvent>(0, presetJson(2, "FIRST   PRESET  ")));
+    model.postEvent(std::make_unique<DisconnectionEvent>());
+    std::this_thread::sleep_for(std::chrono::milliseconds(50)); // room for a worker that should not exist
+    EXPECT_EQ(lists, 1) << "only the replay of subscribing";
+    EXPECT_EQ(model.presetList().size(), 0u);
+    model.observable().unsubscribe(&owner);
 }
 
 } // namespace
