@@ -1,8 +1,9 @@
-// A backup file from the cloud or the disk: inflating it under the size limit, parsing the JSON, and
-// reading its settings' quick-access slots the way a restore checks them.
+// A backup file from the cloud or the disk, through the whole check a restore makes: inflating under the
+// size limit, the JSON, the family, every preset, the settings and the quick-access slots.
 #include "FuzzSupport.h"
 
 #include "backup/BackupFileQZ.h"
+#include "interface/Device.h"
 
 #include <spdlog/spdlog.h>
 #include <unistd.h>
@@ -46,37 +47,31 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     return 0;
 }
 
+// The first byte picks the amplifier's family and its number of quick-access slots; the rest is the file.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using kvex::sevo::backup::BackupFileQZ;
-    if (!writeScratch(data, size))
+    if (size == 0 || !writeScratch(data + 1, size - 1))
     {
         return 0;
     }
-    nlohmann::json contents;
+    const std::int32_t family =
+        (data[0] & 1) == 0 ? kvex::sevo::interface::KestrinQZ : kvex::sevo::interface::DovraQZ;
+    const std::size_t qaSlotCount = (data[0] & 2) == 0 ? 2 : 8;
     try
     {
-        contents = BackupFileQZ::readFile(scratchPath());
+        const auto restored =
+            BackupFileQZ::readChecked(scratchPath(), family, BackupFileQZ::backupPresetCount, qaSlotCount);
+        // A backup that passed the check holds what the restore relies on.
+        if (restored.presets.size() != BackupFileQZ::backupPresetCount ||
+            restored.qaSlots.size() != qaSlotCount)
+        {
+            std::abort();
+        }
     }
     catch (const std::exception&)
     {
-        return 0;
-    }
-    if (!contents.is_object())
-    {
-        return 0;
-    }
-    const auto settings = contents.find("settings");
-    if (settings == contents.end())
-    {
-        return 0;
-    }
-    try
-    {
-        (void)BackupFileQZ::readQASlots(8, *settings);
-    }
-    catch (const std::exception&)
-    {
+        // Refused with a reason: what a hostile or damaged file must get.
     }
     return 0;
 }

@@ -1,18 +1,24 @@
-// Bytes of one reassembled message: decoding into an envelope, then encoding it back and decoding that.
+// Bytes of one reassembled message: decoding into an envelope, encoding it back and decoding that, then
+// translating it into the event the device would publish (and that event back into a message).
 #include "FuzzSupport.h"
 
 #include "hid-host/CorvaneMessageQZDecoder.h"
 #include "hid-host/CorvaneMessageQZEncoder.h"
 #include "hid-host/QZMessageManager.h"
+#include "messaging/CorvaneMessageTranslatorQZ.h"
+
+#include <spdlog/spdlog.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <exception>
 #include <memory>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzzsupport::silenceStandardStreams();
+    spdlog::set_level(spdlog::level::off);
     return 0;
 }
 
@@ -37,6 +43,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!again || again->type_case() != kind || again->responsetype() != response)
     {
         std::abort();
+    }
+    const kvex::sevo::messaging::CorvaneMessageTranslatorQZ translator;
+    // No exception is caught here: one would leave the device's receive thread.
+    const auto event = translator.corvaneMessageToEvent(std::move(again));
+    if (event)
+    {
+        try
+        {
+            // Events from the amplifier are mostly not amplifier-bound; this only must not crash.
+            (void)translator.eventToCorvaneMessage(*event);
+        }
+        catch (const std::exception&)
+        {
+        }
     }
     return 0;
 }

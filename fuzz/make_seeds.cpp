@@ -1,8 +1,13 @@
 // Writes the committed seed corpora from the same envelopes and documents the tests use, so a change of
-// the schema or the framing can be followed by running it again: make_seeds <corpus directory>.
+// the schema, the framing or the catalog can be followed by running it again:
+//   make_seeds fuzz/corpus resources/catalog/factory-presets
 #include "amp-sim/SimChunkFraming.h"
 #include "backup/BackupFileQZ.h"
 #include "hid-host/QZMessageFactory.h"
+#include "interface/Device.h"
+#include "model/EmptyPresets.h"
+#include "model/MutableGlobalSettingsModel.h"
+#include "model/SignalChainModel.h"
 
 #include <nlohmann/json.hpp>
 
@@ -10,7 +15,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -82,37 +89,80 @@ void writeLinkSeeds(const fs::path& root)
     writeSeed(root / "hid_reports" / "several", reportStream({all[0], all[3], all[1]}));
 }
 
+// A full backup as the device writes it: the family's empty preset in every slot.
+nlohmann::json fullBackup(std::int32_t family, const std::vector<std::uint64_t>& qaSlots)
+{
+    using kvex::sevo::model::SignalChainModel;
+    const auto document = nlohmann::json::parse(kvex::sevo::model::emptyPresetText(family));
+    const std::vector<SignalChainModel> presets(kvex::sevo::backup::BackupFileQZ::backupPresetCount,
+                                                SignalChainModel(document, family));
+    kvex::sevo::model::MutableGlobalSettingsModel settings{kvex::sevo::model::GlobalSettingsModel()};
+    settings.setQASlots(qaSlots);
+    return kvex::sevo::backup::BackupFileQZ::contents(family, presets, settings);
+}
+
+// Each seed is one selector byte (bit 0: family, bit 1: eight quick-access slots) and the file.
 void writeBackupSeeds(const fs::path& root)
 {
-    const std::vector<std::pair<std::string, nlohmann::json>> documents = {
-        {"sample",
+    using kvex::sevo::backup::BackupFileQZ;
+    const std::vector<std::tuple<std::string, std::uint8_t, nlohmann::json>> documents = {
+        {"guitar", 0, fullBackup(kvex::sevo::interface::KestrinQZ, {0, 5})},
+        {"bass-eight-slots", 3, fullBackup(kvex::sevo::interface::DovraQZ, {1, 2, 3})},
+        {"short",
+         0,
          {{"family", "kestrin-qz"},
           {"presets", nlohmann::json::array({{{"info", {{"displayName", "CLEAN   LEAD    "}}}}})},
           {"settings", {{"qa_slots", {1, 5}}, {"usb_gain", 3.5}}}}},
-        {"no-slots",
-         {{"family", "dovra-qz"},
-          {"presets", nlohmann::json::array()},
-          {"settings", {{"qa_slots", nullptr}, {"usb_gain", 0}}}}},
-        {"empty", nlohmann::json::object()},
+        {"empty", 1, nlohmann::json::object()},
     };
     const fs::path dir = root / "backup_file";
     fs::create_directories(dir);
-    for (const auto& [name, document] : documents)
+    const fs::path scratch = dir / ".scratch";
+    for (const auto& [name, selector, document] : documents)
     {
-        kvex::sevo::backup::BackupFileQZ::writeFile((dir / name).string(), document);
+        BackupFileQZ::writeFile(scratch.string(), document);
+        std::ifstream in(scratch, std::ios::binary);
+        Bytes bytes{static_cast<std::uint8_t>(selector)};
+        bytes.insert(bytes.end(), std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        writeSeed(dir / name, bytes);
+    }
+    fs::remove(scratch);
+}
+// Each seed is one selector byte (bit 0: family) and the document's text: the families' empty presets
+// and the first factory presets of each.
+void writePresetSeeds(const fs::path& root, const fs::path& factoryPresets)
+{
+    const auto seed = [&](const std::string& name, std::int32_t family, const std::string& text)
+    {
+        Bytes bytes{static_cast<std::uint8_t>(family == kvex::sevo::interface::KestrinQZ ? 0 : 1)};
+        bytes.insert(bytes.end(), text.begin(), text.end());
+        writeSeed(root / "preset_document" / name, bytes);
+    };
+    for (const auto& [key, family] :
+         {std::pair<std::string, std::int32_t>{"kestrin-qz", kvex::sevo::interface::KestrinQZ},
+          std::pair<std::string, std::int32_t>{"dovra-qz", kvex::sevo::interface::DovraQZ}})
+    {
+        seed(key + "-empty", family, std::string(kvex::sevo::model::emptyPresetText(family)));
+        for (const char* file : {"001.json", "002.json"})
+        {
+            std::ifstream in(factoryPresets / key / file);
+            seed(key + "-factory-" + std::string(file).substr(0, 3), family,
+                 nlohmann::json::parse(in).dump());
+        }
     }
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
+    if (argc != 3)
     {
-        std::cerr << "usage: make_seeds <corpus directory>\n";
+        std::cerr << "usage: make_seeds <corpus directory> <factory preset directory>\n";
         return 2;
     }
     const fs::path root = argv[1];
     writeLinkSeeds(root);
     writeBackupSeeds(root);
+    writePresetSeeds(root, argv[2]);
     return 0;
 }

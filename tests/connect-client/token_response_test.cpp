@@ -69,6 +69,11 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedTokenCase{"notBearer", R"({"access_token":"secret-a","token_type":"mac"})",
                          R"(only 'token_type=bearer' access tokens are currently supported: )"
                          R"({"access_token":"<redacted>","token_type":"mac"})"},
+        // A repeated key: each copy is kept by the JSON reader and must be redacted.
+        RefusedTokenCase{"repeatedTokenKey",
+                         R"({"refresh_token":"RT-secret","token_type":"mac","refresh_token":"RT-secret"})",
+                         R"(response json contains no 'access_token': {"refresh_token":"<redacted>",)"
+                         R"("refresh_token":"<redacted>","token_type":"mac"})"},
         RefusedTokenCase{"lifetimeNotAnInteger", R"({"access_token":"secret-a","expires_in":"soon"})",
                          R"(response json contains an 'expires_in' that is not an integer: )"
                          R"({"access_token":"<redacted>","expires_in":"soon"})"}),

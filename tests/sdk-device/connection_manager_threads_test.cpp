@@ -3,6 +3,7 @@
 #include "amp-sim/ScopedAttachment.h"
 #include "amp-sim/SimAmplifier.h"
 #include "interface/SevoDeviceConnectionManager.h"
+#include "interface/SevoDeviceModelAccess.h"
 #include "support/StandInModel.h"
 #include "support/WireText.h"
 
@@ -13,6 +14,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 using devicetest::StandInModel;
@@ -206,6 +208,25 @@ TEST_F(SilentAmplifier, ElevenRestartsThenTheTwelfthLossDisconnects)
     EXPECT_FALSE(manager.isConnected());
     EXPECT_EQ(syncBegins(), 12u);
     EXPECT_EQ(log.entries(), std::vector<std::string>{"disconnected 8 Kestrin QZ Stage"});
+}
+
+TEST(ManagerWithTheDeviceModel, SynchronisesEveryPresetIntoTheModel)
+{
+    ScopedAttachment<SimAmplifier> amp{std::make_shared<SimAmplifier>(0x37)};
+    SevoDeviceConnectionManager manager;
+    ConnectionLog log{manager};
+    manager.connect(DeviceInfo{7, "Kestrin QZ Compact", 0x37});
+    ASSERT_TRUE(log.waitFor("connected 7 Kestrin QZ Compact"));
+    auto& model =
+        dynamic_cast<kvex::sevo::interface::SevoDeviceModelAccess&>(manager.device()->model()).model();
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (model.presetList().size() < 60 && std::chrono::steady_clock::now() < giveUp)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(model.presetList().size(), 60u);
+    manager.disconnect();
+    EXPECT_EQ(log.entries().back(), "disconnected 7 Kestrin QZ Compact");
 }
 
 struct KindCase

@@ -1,5 +1,6 @@
 #include "support/StandInModel.h"
 
+#include "backup/BackupQZ.h"
 #include "events/AllEvents.h"
 #include "interface/SevoDeviceBaseEventHandler.h"
 #include "model/MutableGlobalSettingsModel.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <stdexcept>
 
 using namespace kvex::sevo;
 
@@ -129,7 +131,12 @@ void StandInModel::runBackup()
         model::MutableGlobalSettingsModel settings{model::GlobalSettingsModel()};
         settings.setUsbGain(usbGain);
         settings.setQASlots(qaSlots);
-        executor->write(list, settings, family);
+        const auto* writer = dynamic_cast<const backup::BackupQZ*>(executor.get());
+        if (writer == nullptr)
+        {
+            throw std::runtime_error("not a QZ backup");
+        }
+        writer->write(list, settings, family);
     }
     catch (const std::exception& e)
     {

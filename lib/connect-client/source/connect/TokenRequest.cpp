@@ -67,11 +67,14 @@ std::string redactedTokens(const web::json::value& json)
     web::json::value copy = json;
     if (copy.is_object())
     {
-        for (const char* name : {"access_token", "refresh_token", "id_token"})
+        // Every member, not the first of a name: an answer may repeat a key, and the JSON reader keeps
+        // each copy.
+        for (auto& member : copy.as_object())
         {
-            if (copy.has_field(name))
+            if (member.first == "access_token" || member.first == "refresh_token" ||
+                member.first == "id_token")
             {
-                copy[name] = web::json::value::string("<redacted>");
+                member.second = web::json::value::string("<redacted>");
             }
         }
     }

@@ -1,20 +1,18 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
+#include <utility>
 
 namespace kvex::sevo::model
 {
-class PresetListModel;
-class GlobalSettingsModel;
+class SevoDeviceModel;
 } // namespace kvex::sevo::model
 
 namespace kvex::sevo::backup
 {
 
-/// The writer of one backup file. The device model runs it on its worker with its own preset
-/// list, settings and family once the amplifier has entered its backup phase; a failure is
-/// reported by throwing a std::exception whose text the model publishes.
+/// The writer of a backup file, handed to the device model for the amplifier's backup phase.
+/// write runs on the model's worker and reports a failure by throwing a std::exception.
 class Backup
 {
 public:
@@ -23,9 +21,10 @@ public:
     {
     }
     virtual ~Backup() = default;
+    Backup(const Backup&) = delete;
+    Backup& operator=(const Backup&) = delete;
 
-    virtual void write(const model::PresetListModel& presets, const model::GlobalSettingsModel& settings,
-                       std::int32_t family) = 0;
+    virtual void write(model::SevoDeviceModel& model) = 0;
 
     const std::string& path() const { return filePath; }
 

@@ -3,6 +3,7 @@
 #include "backup/BackupFileQZ.h"
 #include "model/GlobalSettingsModel.h"
 #include "model/PresetListModel.h"
+#include "model/SevoDeviceModel.h"
 
 namespace kvex::sevo::backup
 {
@@ -13,8 +14,13 @@ nlohmann::json BackupQZ::toJson(const model::PresetListModel& presets,
     return BackupFileQZ::contents(family, presets.signalChainModels(), settings);
 }
 
+void BackupQZ::write(model::SevoDeviceModel& model)
+{
+    write(model.presetList(), model.globalSettings(), model.deviceFamily());
+}
+
 void BackupQZ::write(const model::PresetListModel& presets, const model::GlobalSettingsModel& settings,
-                     std::int32_t family)
+                     std::int32_t family) const
 {
     BackupFileQZ::writeFile(path(), toJson(presets, settings, family));
 }

@@ -1,6 +1,7 @@
 #include "interface/SevoDeviceConnectionManager.h"
 
 #include "interface/Device.h"
+#include "interface/SevoDeviceModelAccess.h"
 #include "messaging/QZMessageManagerWrapper.h"
 #include "util/Logging.h"
 
@@ -48,6 +49,12 @@ const ProductRow* rowForKind(std::int32_t kind)
 }
 
 } // namespace
+
+SevoDeviceConnectionManager::SevoDeviceConnectionManager()
+    : SevoDeviceConnectionManager([](std::int32_t family)
+                                  { return std::make_unique<SevoDeviceModelAccess>(family); })
+{
+}
 
 SevoDeviceConnectionManager::SevoDeviceConnectionManager(ModelFactory modelFactory,
                                                          std::int64_t responseTimeoutMs)

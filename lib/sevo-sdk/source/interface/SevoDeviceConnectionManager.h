@@ -27,6 +27,8 @@ public:
 
     static constexpr std::uint64_t restartLimit = 10;
 
+    /// Each device with its own device model.
+    SevoDeviceConnectionManager();
     /// A response time-out of 0 gives each device its type's own.
     explicit SevoDeviceConnectionManager(ModelFactory modelFactory, std::int64_t responseTimeoutMs = 0);
     ~SevoDeviceConnectionManager();

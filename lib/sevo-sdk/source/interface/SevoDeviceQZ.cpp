@@ -7,6 +7,7 @@
 #include "interface/Device.h"
 #include "interface/FirmwareVersion.h"
 #include "interface/PresetNameQZ.h"
+#include "interface/SevoDeviceModelAccess.h"
 #include "messaging/CorvaneMessageTranslatorQZ.h"
 #include "messaging/MessageTransportQZ.h"
 #include "model/EmptyPresets.h"
@@ -90,6 +91,11 @@ struct RestoreWaiter
 };
 
 } // namespace
+
+SevoDeviceQZ::SevoDeviceQZ(std::int32_t deviceType)
+    : SevoDeviceQZ(deviceType, std::make_unique<SevoDeviceModelAccess>(deviceTypeToFamily(deviceType)))
+{
+}
 
 SevoDeviceQZ::SevoDeviceQZ(std::int32_t deviceType, std::unique_ptr<IDeviceModelAccess> model,
                            std::int64_t responseTimeoutMs)

@@ -15,6 +15,8 @@ namespace kvex::sevo::interface
 class SevoDeviceQZ : public SevoDeviceBase, public std::enable_shared_from_this<SevoDeviceQZ>
 {
 public:
+    /// With its own device model, for the family of the type.
+    explicit SevoDeviceQZ(std::int32_t deviceType);
     /// The model is the device's own from here on; a time-out of 0 takes the type's.
     SevoDeviceQZ(std::int32_t deviceType, std::unique_ptr<IDeviceModelAccess> model,
                  std::int64_t responseTimeoutMs = 0);

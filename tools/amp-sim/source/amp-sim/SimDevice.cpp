@@ -137,8 +137,15 @@ void SimDevice::queueInputReport(Report report, SimClock::duration delay)
         arrival = std::max(arrival, paced_ ? lastArrival_ + reportInterval : lastArrival_);
         lastArrival_ = arrival;
         input_.push_back(PendingReport{std::move(report), arrival});
+        ++inputQueued_;
     }
     inputChanged_.notify_all();
+}
+
+std::size_t SimDevice::queuedInputCount() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return inputQueued_;
 }
 
 std::size_t SimDevice::pendingInputReports() const

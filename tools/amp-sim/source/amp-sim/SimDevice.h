@@ -47,6 +47,8 @@ public:
     // than one report interval after the previous one).
     void queueInputReport(Report report, SimClock::duration delay = SimClock::duration::zero());
     std::size_t pendingInputReports() const;
+    // Every input report ever queued for the host.
+    std::size_t queuedInputCount() const;
     void clearInput();
 
     // Every report the host wrote successfully, in order.
@@ -97,6 +99,7 @@ private:
     int failReads_ = 0;
     int failWrites_ = 0;
     std::size_t shortRead_ = 0;
+    std::size_t inputQueued_ = 0;
     // Serialises onOutputReport so subclasses see the host's reports one at a time.
     std::mutex outputMutex_;
 };
