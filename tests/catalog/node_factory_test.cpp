@@ -1,8 +1,8 @@
 // Nodes built from the built-in definitions: parameter lists with the older line's parameters
 // merged in, tap targets, display texts, values from definitions and presets, and isolation of
 // every node's parameter objects.
-#include "support/CatalogTables.h"
 #include "common/LogCapture.h"
+#include "support/CatalogTables.h"
 
 #include "catalog/BuiltInTextTable.h"
 #include "model/DIRICache.h"

@@ -1,8 +1,8 @@
 #include "connect/AccountClient.h"
 #include "connect/RandomText.h"
 
-#include "support/FakeAccountService.h"
 #include "common/LogCapture.h"
+#include "support/FakeAccountService.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 #include "connect/SegmentClient.h"
 #include "connect/SegmentClientWorker.h"
 
-#include "support/LineCollector.h"
 #include "common/LogCapture.h"
+#include "support/LineCollector.h"
 #include "support/LoopbackServer.h"
 
 #include <gtest/gtest.h>

@@ -448,7 +448,10 @@ struct AnswerCase
     bool expected;
 };
 
-void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.awaited << " answered by " << c.answer; }
+void PrintTo(const AnswerCase& c, std::ostream* os)
+{
+    *os << c.awaited << " answered by " << c.answer;
+}
 
 class ExpectedResponse : public ::testing::TestWithParam<AnswerCase>
 {
