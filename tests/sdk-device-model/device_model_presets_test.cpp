@@ -1,0 +1,232 @@
+#include "model/SevoDeviceModel.h"
+#include "support/LogCapture.h"
+#include "support/ModelHarness.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace kvex::sevo;
+using namespace kvex::sevo::events;
+using model::SevoDeviceModel;
+using testsupport::DeviceHandlerStub;
+using testsupport::LogCapture;
+using testsupport::presetJson;
+using testsupport::PublicationLog;
+using Lines = std::vector<std::string>;
+using Captions = std::vector<std::string>;
+
+// A guitar preset whose stomp is bypassed in the document.
+std::string bypassedPreset(const std::string& deviceName)
+{
+    auto preset = nlohmann::json::parse(presetJson(2, deviceName));
+    for (auto& node : preset["audioGraph"]["nodes"])
+    {
+        if (node["nodeId"] == "stomp")
+        {
+            node["dspUnitParameters"]["bypass"] = true;
+        }
+    }
+    return preset.dump();
+}
+
+class DeviceModelPresetsTest : public testing::Test
+{
+protected:
+    DeviceModelPresetsTest()
+    {
+        model.setDeviceEventHandler(&device);
+        for (const char* name : {"FIRST   PRESET  ", "SECOND  PRESET  ", "THIRD   PRESET  "})
+        {
+            model._setPreset(presetJson(2, name), model.presetList().size());
+        }
+        log.take();
+    }
+    ~DeviceModelPresetsTest() override { model.setDeviceEventHandler(nullptr); }
+
+    bool apply(std::unique_ptr<EventBase> event) { return model.eventHandler().matchEvent(std::move(event)); }
+    bool stompBypassedInSlot(std::size_t slot)
+    {
+        return model.presetList()
+            .signalChainModel(slot)
+            .nodeModelChainer()
+            .nodeModelForId("stomp")
+            .isBypassed();
+    }
+    bool stompBypassedNow()
+    {
+        return model.currentSignalChain().nodeModelChainer().nodeModelForId("stomp").isBypassed();
+    }
+
+    LogCapture capture;
+    DeviceHandlerStub device;
+    SevoDeviceModel model{2};
+    PublicationLog log{model.observable()};
+};
+
+TEST_F(DeviceModelPresetsTest, SetPresetAppendsAtTheEndReplacesInsideAndRefusesAGap)
+{
+    EXPECT_EQ(model.presetList().size(), 3u);
+    model._setPreset(presetJson(2, "FIFTH   PRESET  "), 5);
+    EXPECT_TRUE(log.take().empty());
+    EXPECT_EQ(capture.count(
+                  "*** SevoDeviceModel::setPreset index out of bounds\n*** Could be fast disconnect/connect "
+                  "during sync"),
+              1u);
+    model._setPreset(presetJson(2, "NEW     SECOND  "), 1);
+    EXPECT_EQ(log.take(), (Lines{"presetList 3"}));
+    EXPECT_EQ(model.presetList().signalChainModel(1).presetInfo().deviceName(), "NEW     SECOND  ");
+}
+
+TEST_F(DeviceModelPresetsTest, StoredPresetsCarryNoBypassState)
+{
+    model._setPreset(bypassedPreset("BYPASSEDPRESET  "), 1);
+    EXPECT_FALSE(stompBypassedInSlot(1));
+    apply(std::make_unique<CurrentLoadedPresetBypassEvent>(0, std::vector<bool>{true, false, false, false}));
+    ASSERT_TRUE(stompBypassedNow());
+    model.storePresetAt("STORED  PRESET  ", 2);
+    EXPECT_FALSE(stompBypassedInSlot(2));
+    EXPECT_TRUE(stompBypassedNow()) << "the current chain keeps its bypass states";
+}
+
+// Bypass states come one per node or one per non-amplifier node; extra states are ignored.
+struct BypassCase
+{
+    const char* name;
+    std::vector<bool> states;
+    bool stompBypassed;
+    bool delayBypassed;
+};
+
+class BypassLoadTest : public DeviceModelPresetsTest, public testing::WithParamInterface<BypassCase>
+{
+};
+
+TEST_P(BypassLoadTest, LoadsWithTheStatesWhateverTheirCount)
+{
+    apply(std::make_unique<CurrentLoadedPresetBypassEvent>(1, GetParam().states));
+    EXPECT_EQ(model.currentPresetIndex(), 1u);
+    EXPECT_EQ(model.undoCaptions(), (Captions{"Loaded preset 2"}));
+    const auto chain = model.currentSignalChain();
+    EXPECT_EQ(chain.nodeModelChainer().nodeModelForId("stomp").isBypassed(), GetParam().stompBypassed);
+    EXPECT_EQ(chain.nodeModelChainer().nodeModelForId("delay").isBypassed(), GetParam().delayBypassed);
+}
+
+// Chain order of the guitar presets: stomp, mod, amp, delay, reverb.
+INSTANTIATE_TEST_SUITE_P(
+    Counts, BypassLoadTest,
+    testing::Values(BypassCase{"perNonAmpNode", {true, false, true, false}, true, true},
+                    BypassCase{"perNode", {true, false, false, true, false}, true, true},
+                    BypassCase{"perNodeAmpStateIgnored", {false, false, true, false, false}, false, false},
+                    BypassCase{"fewer", {true}, true, false},
+                    BypassCase{"surplusIgnored", {true, false, false, true, false, true, true}, true, true}),
+    [](const testing::TestParamInfo<BypassCase>& info) { return std::string(info.param.name); });
+
+TEST_F(DeviceModelPresetsTest, ClearingTheCurrentSlotLoadsTheEmptyPresetAndRestartsTheHistory)
+{
+    model._load(1);
+    model.pushUndo("edit");
+    log.take();
+    apply(std::make_unique<ClearPresetEvent>(1, true));
+    EXPECT_TRUE(model.presetList().signalChainModel(1).isEmptyPreset());
+    EXPECT_TRUE(model.currentSignalChain().isEmptyPreset());
+    EXPECT_EQ(model.undoCaptions(), (Captions{"Loaded preset 2"}));
+    const auto published = log.take();
+    ASSERT_EQ(published.size(), 5u);
+    EXPECT_EQ(published[0], "presetList 3");
+    EXPECT_EQ(published[3].rfind("chain slot=1 edited=0 auditioning=0 loaded=1", 0), 0u) << published[3];
+}
+
+TEST_F(DeviceModelPresetsTest, ClearingASlotBeyondTheListRaisesAndLeavesItAlone)
+{
+    EXPECT_THROW(
+        {
+            try
+            {
+                model._clearPreset(3);
+            }
+            catch (const std::runtime_error& e)
+            {
+                EXPECT_STREQ(e.what(), "SevoDeviceModel::clearPreset index out of bounds");
+                throw;
+            }
+        },
+        std::runtime_error);
+    EXPECT_TRUE(log.take().empty());
+    EXPECT_FALSE(model.presetList().signalChainModel(2).isEmptyPreset());
+}
+
+TEST_F(DeviceModelPresetsTest, StoringUnderANewNameIntoTheCurrentSlotAlsoPublishesTheListInfo)
+{
+    model._load(0);
+    log.take();
+    model.storePresetAt("FIRST   PRESET  ", 0);
+    EXPECT_EQ(log.take(), (Lines{"presetList 3"})) << "same name";
+    model.storePresetAt("RENAMED PRESET  ", 0);
+    const auto published = log.take();
+    ASSERT_EQ(published.size(), 2u);
+    EXPECT_EQ(published[0], "presetList 3");
+    EXPECT_EQ(published[1],
+              "listInfo slot=0 name='" + testsupport::displayNameOf("RENAMED PRESET  ") + "' edited=0");
+    model.storePresetAt("ELSEWHERE PRESET", 2);
+    EXPECT_EQ(log.take(), (Lines{"presetList 3"})) << "another slot";
+    EXPECT_EQ(model.presetList().signalChainModel(2).presetInfo().deviceName(), "ELSEWHERE PRESET");
+}
+
+TEST_F(DeviceModelPresetsTest, OutOfRangeMovesAndSwapsRaiseTheListsErrors)
+{
+    EXPECT_THROW(model.shiftPreset(3, 0), std::runtime_error);
+    EXPECT_THROW(model.swapPresets(0, 3), std::runtime_error);
+    EXPECT_TRUE(log.take().empty());
+    model.shiftPreset(0, 3);
+    EXPECT_EQ(model.presetList().signalChainModel(2).presetInfo().deviceName(), "FIRST   PRESET  ");
+}
+
+TEST_F(DeviceModelPresetsTest, AuditioningTheSamePresetAgainKeepsTheHistory)
+{
+    const std::string factory = presetJson(2, "FACTORY PRESET  ");
+    apply(std::make_unique<AuditionPresetEvent>(factory));
+    EXPECT_EQ(model.undoCaptions(), (Captions{"Auditioned preset"}));
+    model.pushUndo("edit while auditioning");
+    log.take();
+    apply(std::make_unique<AuditionPresetEvent>(factory));
+    EXPECT_EQ(model.undoCaptions().size(), 2u);
+    EXPECT_EQ(log.lastChain()->focusNodeId, "undo");
+    apply(std::make_unique<AuditionPresetEvent>(presetJson(2, "OTHER   FACTORY ")));
+    EXPECT_EQ(model.undoCaptions(), (Captions{"Auditioned preset"}));
+    EXPECT_EQ(log.lastChain()->focusNodeId, "");
+}
+
+TEST_F(DeviceModelPresetsTest, TheAmplifiersCurrentPresetWithoutASlotAuditionsWithoutSelecting)
+{
+    apply(std::make_unique<CurrentPresetRequestedEvent>(noAmpIndex, true, presetJson(2, "CURRENT PRESET  ")));
+    EXPECT_TRUE(model.presetEdited());
+    EXPECT_EQ(model.currentPresetIndex(), noAmpIndex);
+    EXPECT_EQ(model.currentSignalChain().presetInfo().deviceName(), "CURRENT PRESET  ");
+    const auto published = log.take();
+    ASSERT_FALSE(published.empty());
+    EXPECT_EQ(published[0], "edited 1");
+}
+
+TEST_F(DeviceModelPresetsTest, ABadCurrentPresetTextIsLoggedAndWhatCameBeforeStays)
+{
+    EXPECT_TRUE(apply(std::make_unique<CurrentPresetRequestedEvent>(2, true, "{broken")));
+    EXPECT_TRUE(model.presetEdited());
+    EXPECT_EQ(model.currentPresetIndex(), 2u);
+    bool logged = false;
+    for (const auto& r : capture.records())
+    {
+        logged = logged || (r.level == spdlog::level::err &&
+                            r.message.rfind("CurrentPresetRequestedEvent failed ", 0) == 0);
+    }
+    EXPECT_TRUE(logged);
+}
+
+} // namespace
