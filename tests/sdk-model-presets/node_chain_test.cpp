@@ -111,6 +111,22 @@ void shuffle(json& array)
 
 void keep(json&) {}
 
+// The second channel's connections given another input index; a number from outside may be of any
+// size, and one out of the integer range must neither crash nor be taken for the second channel.
+std::function<void(json&)> secondChannelIndex(json index)
+{
+    return [index](json& connections)
+    {
+        for (json& c : connections)
+        {
+            if (c["input"]["index"] == 1)
+            {
+                c["input"]["index"] = index;
+            }
+        }
+    };
+}
+
 class NodeChainReadOrderTest : public testing::TestWithParam<OrderCase>
 {
 };
@@ -125,28 +141,33 @@ TEST_P(NodeChainReadOrderTest, GivesTheChainOrder)
     EXPECT_EQ(idsOf(chain), guitarOrder);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, NodeChainReadOrderTest,
-                         testing::Values(OrderCase{"AsWritten", keep, keep},
-                                         OrderCase{"NodesReversed", reverse, keep},
-                                         OrderCase{"NodesShuffled", shuffle, keep},
-                                         OrderCase{"ConnectionsReversed", keep, reverse},
-                                         OrderCase{"ConnectionsShuffled", keep, shuffle},
-                                         OrderCase{"BothShuffled", shuffle, shuffle},
-                                         OrderCase{"ChannelZeroOnly", keep,
-                                                   [](json& connections)
-                                                   {
-                                                       json zero = json::array();
-                                                       for (const json& c : connections)
-                                                       {
-                                                           if (c["input"]["index"] == 0)
-                                                           {
-                                                               zero.push_back(c);
-                                                           }
-                                                       }
-                                                       reverse(zero);
-                                                       connections = zero;
-                                                   }}),
-                         [](const testing::TestParamInfo<OrderCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NodeChainReadOrderTest,
+    testing::Values(OrderCase{"AsWritten", keep, keep}, OrderCase{"NodesReversed", reverse, keep},
+                    OrderCase{"NodesShuffled", shuffle, keep},
+                    OrderCase{"ConnectionsReversed", keep, reverse},
+                    OrderCase{"ConnectionsShuffled", keep, shuffle},
+                    OrderCase{"BothShuffled", shuffle, shuffle},
+                    OrderCase{"ChannelZeroOnly", keep,
+                              [](json& connections)
+                              {
+                                  json zero = json::array();
+                                  for (const json& c : connections)
+                                  {
+                                      if (c["input"]["index"] == 0)
+                                      {
+                                          zero.push_back(c);
+                                      }
+                                  }
+                                  reverse(zero);
+                                  connections = zero;
+                              }},
+                    OrderCase{"SecondChannelIndexHuge", keep,
+                              secondChannelIndex(json::parse("111111111111111111111111111111111111111111"
+                                                             "11111111111111111111111111111111"))},
+                    OrderCase{"SecondChannelIndexHugeNegative", keep, secondChannelIndex(-1e300)},
+                    OrderCase{"SecondChannelIndexWithFraction", keep, secondChannelIndex(1.5)}),
+    [](const testing::TestParamInfo<OrderCase>& info) { return info.param.name; });
 
 TEST(NodeChainReadTest, WrittenChainReadsBack)
 {

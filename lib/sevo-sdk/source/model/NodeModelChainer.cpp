@@ -1,6 +1,7 @@
 #include "model/NodeModelChainer.h"
 
 #include "model/NodeModelFactory.h"
+#include "util/JsonNumbers.h"
 
 #include <spdlog/spdlog.h>
 
@@ -92,7 +93,7 @@ void NodeModelChainer::deserialize(const nlohmann::json& json, int32_t deviceFam
         for (const nlohmann::json& connection : connections)
         {
             const nlohmann::json& input = connection.at("input");
-            if (input.at("index").get<int>() == 1)
+            if (util::readInt32(input.at("index")) == 1)
             {
                 continue; // the second channel repeats the first
             }
