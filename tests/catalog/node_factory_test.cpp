@@ -1,8 +1,8 @@
 // Nodes built from the built-in definitions: parameter lists with the older line's parameters
 // merged in, tap targets, display texts, values from definitions and presets, and isolation of
 // every node's parameter objects.
+#include "common/LogCapture.h"
 #include "support/CatalogTables.h"
-#include "support/LogCapture.h"
 
 #include "catalog/BuiltInTextTable.h"
 #include "model/DIRICache.h"
@@ -20,6 +20,7 @@ using kvex::sevo::model::NodeModel;
 using kvex::sevo::model::NodeModelFactory;
 using kvex::sevo::model::ParameterModelPtr;
 using kvex::sevo::model::ParameterModelRefs;
+using kvex::test::LogCapture;
 using namespace catalog_test;
 using Ids = std::vector<std::string>;
 
@@ -272,7 +273,7 @@ TEST(NodeModelFactory, UnknownQzUnitGivesANodeWithoutParametersAndNoLog)
     EXPECT_EQ(written.at("CorvaneId"), "DIRI_NotInTheCatalog");
     EXPECT_EQ(written.at("nodeId"), "stomp");
     EXPECT_TRUE(written.at("dspUnitParameters").empty());
-    EXPECT_TRUE(log.lines().empty());
+    EXPECT_TRUE(log.messages().empty());
 }
 
 TEST(NodeModelFactory, UnknownOlderUnitLogsEachRequest)
@@ -286,7 +287,7 @@ TEST(NodeModelFactory, UnknownOlderUnitLogsEachRequest)
     EXPECT_EQ(second.nodeId(), "amp");
     const std::vector<std::string> expected(
         2, "NodeModelFactory::createParameterList QY DIRI_NotInTheCatalog not found");
-    EXPECT_EQ(log.lines(spdlog::level::err), expected);
+    EXPECT_EQ(log.messages(spdlog::level::err), expected);
 }
 
 TEST(NodeModelFactory, UnknownQzUnitByIdThrowsTheJsonTypeError)

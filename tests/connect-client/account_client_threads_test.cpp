@@ -1,8 +1,8 @@
 #include "connect/AccountClient.h"
 #include "connect/RandomText.h"
 
+#include "common/LogCapture.h"
 #include "support/FakeAccountService.h"
-#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -475,7 +475,7 @@ TEST_F(AccountClientTest, NotLoggedInUntilUserInfoAndValidationHaveArrived)
 
 TEST_F(AccountClientTest, NoTokenCodeOrStateReachesTheLog)
 {
-    const kvex::test::LogCapture log;
+    const kvex::test::LogCapture log{"%l %v"};
     const std::string url = client_.loginUri();
     service_.signIn(client_);
     const std::string text = log.text();

@@ -2,8 +2,8 @@
 #include "connect/SegmentClient.h"
 #include "connect/SegmentClientWorker.h"
 
+#include "common/LogCapture.h"
 #include "support/LineCollector.h"
-#include "support/LogCapture.h"
 #include "support/LoopbackServer.h"
 
 #include <gtest/gtest.h>
@@ -292,7 +292,7 @@ TEST_F(SegmentClientTest, TextThatIsNotUtf8FailsBeforeAnythingIsSent)
 
 TEST_F(SegmentClientTest, WithoutWriteKeyNothingIsSentAndTheLogSaysWhyOnce)
 {
-    const kvex::test::LogCapture log;
+    const kvex::test::LogCapture log{"%l %v"};
     {
         SegmentClient::Options options;
         options.baseUri = server_.baseUri() + "/v1";
@@ -314,7 +314,7 @@ TEST_F(SegmentClientTest, WithoutWriteKeyNothingIsSentAndTheLogSaysWhyOnce)
 
 TEST_F(SegmentClientTest, RemoteHttpAddressIsNeverUsed)
 {
-    const kvex::test::LogCapture log;
+    const kvex::test::LogCapture log{"%l %v"};
     SegmentClient::Options options;
     options.baseUri = "http://analytics.example.com/v1";
     SegmentClient client(writeKey, "", "anon", true, std::move(options));

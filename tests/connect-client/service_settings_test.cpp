@@ -1,6 +1,6 @@
 #include "connect/ServiceSettings.h"
 
-#include "support/LogCapture.h"
+#include "common/LogCapture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -93,7 +93,7 @@ TEST(ServiceSettingsTest, ReadsEveryEnvironmentAndKeepsDefaultsForMissingMembers
 
 TEST(ServiceSettingsTest, RefusedAddressIsDroppedWithAWarningThatNamesOnlyTheSetting)
 {
-    const kvex::test::LogCapture log;
+    const kvex::test::LogCapture log{"%l %v"};
     const auto document = nlohmann::json::parse(
         R"({"environments": {"PROD": {"productApiBase": "http://api.example.com", "analyticsWriteKey": "secret-key"}}})");
     const ServiceSettings settings = ServiceSettings::fromJson(document);
@@ -137,7 +137,7 @@ TEST_F(ServiceSettingsFileTest, MissingOrBrokenFileGivesTheDefaults)
 {
     EXPECT_EQ(ServiceSettings::fromFile(directory_ / "absent.json").environment(2).clientId,
               "t9mbq3zxyk5wnh8fs0ecvu2dpr");
-    const kvex::test::LogCapture log;
+    const kvex::test::LogCapture log{"%l %v"};
     EXPECT_EQ(ServiceSettings::fromFile(write("{ not json")).environment(2).loginServiceBase, "");
     EXPECT_NE(log.text().find("services.json could not be read"), std::string::npos);
 }

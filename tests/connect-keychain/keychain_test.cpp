@@ -1,6 +1,6 @@
 #include "keychain/Keychain.h"
 
-#include "support/LogCapture.h"
+#include "common/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -123,7 +123,7 @@ class MemoryFallbackTest : public testing::Test
 
 TEST_F(MemoryFallbackTest, KeepsSecretsInMemoryAndWarnsOnce)
 {
-    const kvex::test::LogCapture log;
+    const kvex::test::LogCapture log{"%l %v"};
     Keychain keychain("org.kvex.test.fallback");
     expectLifecycle(keychain);
     expectRoundTrips(keychain);

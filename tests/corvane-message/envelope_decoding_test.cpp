@@ -1,7 +1,7 @@
 // What the decoder of received bytes must refuse and what it must accept. A refusal is told apart:
 // "incomplete" bytes are well formed but lack a required field (an out-of-range enumeration value
 // leaves its field absent), "malformed" bytes are no valid encoding at all.
-#include "support/WireBytes.h"
+#include "common/WireBytes.h"
 
 #include "CorvaneMessageQZ.pb.h"
 

@@ -1,6 +1,6 @@
 // Every worked example of the amplifier protocol: built through the generated setters, each must
 // encode to exactly the bytes the amplifier expects and decode back to the same fields.
-#include "support/WireBytes.h"
+#include "common/WireBytes.h"
 
 #include "CorvaneMessageQZ.pb.h"
 

@@ -1,7 +1,7 @@
 #include "platform/UsbObserver.h"
 
 #include "app-support/ManualClock.h"
-#include "support/LogCapture.h"
+#include "common/LogCapture.h"
 #include "support/ScriptedUsbMonitor.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Every amplifier-bound event kind and the exact envelope it goes out as; slots leave 1-based.
-#include "support/WireBytes.h"
+#include "common/WireBytes.h"
 
 #include "events/AllEvents.h"
 #include "messaging/CorvaneMessageTranslatorQZ.h"

@@ -1,6 +1,6 @@
 // Every message kind the amplifier sends and the event it becomes; slots arrive 1-based and leave
 // 0-based. Kinds without a translation give no event and one warning.
-#include "support/LogCapture.h"
+#include "common/LogCapture.h"
 
 #include "events/AllEvents.h"
 #include "messaging/CorvaneMessageTranslatorQZ.h"
@@ -402,7 +402,7 @@ class MessageToEvent : public ::testing::TestWithParam<IncomingCase>
 {
 protected:
     CorvaneMessageTranslatorQZ translator;
-    kvex::test::LogCapture log;
+    const kvex::test::LogCapture log{"%l|%s|%!|%v"};
 };
 
 TEST_P(MessageToEvent, GivesTheEvent)
@@ -422,7 +422,7 @@ TEST_P(MessageToEvent, GivesTheEvent)
         EXPECT_EQ(event->isAudition, isA<AuditionPresetEvent>(*event));
     }
 
-    const auto records = log.records();
+    const auto records = log.lines();
     if (GetParam().warning.empty())
         EXPECT_TRUE(records.empty()) << records.front();
     else
@@ -448,7 +448,10 @@ struct AnswerCase
     bool expected;
 };
 
-void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.awaited << " answered by " << c.answer; }
+void PrintTo(const AnswerCase& c, std::ostream* os)
+{
+    *os << c.awaited << " answered by " << c.answer;
+}
 
 class ExpectedResponse : public ::testing::TestWithParam<AnswerCase>
 {

@@ -19,9 +19,18 @@ struct TextCase
     std::string expected;
 };
 
-const TextFunction padThree = [](const std::string& s) { return padRight(s, 3); };
-const TextFunction padZero = [](const std::string& s) { return padRight(s, 0); };
-const TextFunction padNegative = [](const std::string& s) { return padRight(s, -2); };
+const TextFunction padThree = [](const std::string& s)
+{
+    return padRight(s, 3);
+};
+const TextFunction padZero = [](const std::string& s)
+{
+    return padRight(s, 0);
+};
+const TextFunction padNegative = [](const std::string& s)
+{
+    return padRight(s, -2);
+};
 
 class TextFunctionTest : public testing::TestWithParam<TextCase>
 {
@@ -36,8 +45,8 @@ TEST_P(TextFunctionTest, GivesExpectedText)
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextFunctionTest,
     testing::Values(TextCase{"trimEmpty", trim, "", ""}, TextCase{"trimLeftEmpty", trimLeft, "", ""},
-                    TextCase{"trimRightEmpty", trimRight, "", ""},
-                    TextCase{"upperEmpty", toUpper, "", ""}, TextCase{"capitalizeEmpty", capitalizeWords, "", ""},
+                    TextCase{"trimRightEmpty", trimRight, "", ""}, TextCase{"upperEmpty", toUpper, "", ""},
+                    TextCase{"capitalizeEmpty", capitalizeWords, "", ""},
                     TextCase{"stripEmpty", stripNonAscii, "", ""}, TextCase{"padEmpty", padZero, "", ""},
                     TextCase{"trimBlank", trim, " \t\n\v\f\r", ""},
                     TextCase{"trimLeftBlank", trimLeft, " \t ", ""},
@@ -78,25 +87,24 @@ TEST_P(ParseTest, GivesValueOrNone)
     EXPECT_EQ(parseFloat(c.input), c.asFloat) << '"' << c.input << '"';
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ParseTest,
-    testing::Values(ParseCase{"", std::nullopt, std::nullopt, std::nullopt},
-                    ParseCase{" true ", true, std::nullopt, std::nullopt},
-                    ParseCase{"True", true, std::nullopt, std::nullopt},
-                    ParseCase{"TRUE", true, std::nullopt, std::nullopt},
-                    ParseCase{"\tfalse\n", false, std::nullopt, std::nullopt},
-                    ParseCase{"1", std::nullopt, 1, 1.0f},
-                    ParseCase{"yes", std::nullopt, std::nullopt, std::nullopt},
-                    ParseCase{"on", std::nullopt, std::nullopt, std::nullopt},
-                    ParseCase{"  -42abc", std::nullopt, -42, -42.0f},
-                    ParseCase{"abc", std::nullopt, std::nullopt, std::nullopt},
-                    ParseCase{"99999999999", std::nullopt, std::nullopt, 99999999999.0f},
-                    ParseCase{"2147483647", std::nullopt, 2147483647, 2147483647.0f},
-                    ParseCase{"-2147483649", std::nullopt, std::nullopt, -2147483649.0f},
-                    ParseCase{"0x10", std::nullopt, 0, 16.0f},
-                    ParseCase{"1e3", std::nullopt, 1, 1000.0f},
-                    ParseCase{"1,5", std::nullopt, 1, 1.0f},
-                    ParseCase{"1e60", std::nullopt, 1, std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(Cases, ParseTest,
+                         testing::Values(ParseCase{"", std::nullopt, std::nullopt, std::nullopt},
+                                         ParseCase{" true ", true, std::nullopt, std::nullopt},
+                                         ParseCase{"True", true, std::nullopt, std::nullopt},
+                                         ParseCase{"TRUE", true, std::nullopt, std::nullopt},
+                                         ParseCase{"\tfalse\n", false, std::nullopt, std::nullopt},
+                                         ParseCase{"1", std::nullopt, 1, 1.0f},
+                                         ParseCase{"yes", std::nullopt, std::nullopt, std::nullopt},
+                                         ParseCase{"on", std::nullopt, std::nullopt, std::nullopt},
+                                         ParseCase{"  -42abc", std::nullopt, -42, -42.0f},
+                                         ParseCase{"abc", std::nullopt, std::nullopt, std::nullopt},
+                                         ParseCase{"99999999999", std::nullopt, std::nullopt, 99999999999.0f},
+                                         ParseCase{"2147483647", std::nullopt, 2147483647, 2147483647.0f},
+                                         ParseCase{"-2147483649", std::nullopt, std::nullopt, -2147483649.0f},
+                                         ParseCase{"0x10", std::nullopt, 0, 16.0f},
+                                         ParseCase{"1e3", std::nullopt, 1, 1000.0f},
+                                         ParseCase{"1,5", std::nullopt, 1, 1.0f},
+                                         ParseCase{"1e60", std::nullopt, 1, std::nullopt}));
 
 class WritesNothing : public kvex::ISerializable
 {
@@ -108,7 +116,10 @@ public:
 class WritesText : public kvex::ISerializable
 {
 public:
-    explicit WritesText(std::string text) : text_(std::move(text)) {}
+    explicit WritesText(std::string text)
+        : text_(std::move(text))
+    {
+    }
     void serialize(nlohmann::json& json) const override
     {
         json["zeta"] = 1.5;

@@ -1,4 +1,4 @@
-#include "support/WireBytes.h"
+#include "common/WireBytes.h"
 
 #include <stdexcept>
 
