@@ -1,13 +1,11 @@
 // Time from the device's setParameter to the simulated amplifier holding the decoded message, with
 // the simulator unpaced and paced (one report per millisecond each way). Each iteration starts with
-// the handler idle: the previous answer has reached the model.
+// the handler idle: the previous answer has been read.
 #include "amp-sim/ScopedAttachment.h"
 #include "amp-sim/SimAmplifier.h"
 #include "hid-host/QZMessageManager.h"
-#include "interface/IDeviceModelAccess.h"
-#include "interface/SevoDeviceBase.h"
-#include "messaging/CorvaneMessageTranslatorQZ.h"
-#include "messaging/MessageTransportQZ.h"
+#include "interface/SevoDeviceModelAccess.h"
+#include "interface/SevoDeviceQZ.h"
 #include "messaging/QZMessageManagerWrapper.h"
 #include "model/NodeModelFactory.h"
 
@@ -16,78 +14,12 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 using namespace kvex::sevo;
 
 namespace
 {
-
-class CountingModel : public interface::IDeviceModelAccess
-{
-public:
-    void postEvent(std::unique_ptr<events::EventBase>) override
-    {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            ++count;
-        }
-        changed.notify_all();
-    }
-    void postNodeReplaced(const std::string&, const std::string&, const std::string&) override {}
-    void publishConnected(bool) override {}
-    void publishDisconnected(bool) override {}
-    void publishClosing(bool) override {}
-    interface::AmpIndex currentPresetIndex() const override { return 0; }
-    std::vector<std::unique_ptr<events::ShiftPresetEvent>>
-    makeShiftEvents(const std::vector<interface::AmpIndex>&, interface::AmpIndex) const override
-    {
-        return {};
-    }
-    void setDeviceEventHandler(interface::SevoDeviceBaseEventHandler*) override {}
-
-    void waitFor(std::size_t wanted)
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        changed.wait(lock, [&] { return count >= wanted; });
-    }
-
-private:
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::size_t count = 0;
-};
-
-class MeasuredDevice : public interface::SevoDeviceBase
-{
-public:
-    explicit MeasuredDevice(std::unique_ptr<CountingModel> model)
-        : SevoDeviceBase(7, std::move(model))
-    {
-        transport = std::make_shared<messaging::MessageTransportQZ>();
-        translator = std::make_shared<messaging::CorvaneMessageTranslatorQZ>();
-        handler->setupMsgTransportAndTranslator(transport, translator);
-        handler->resumeReceiving();
-    }
-
-    void startSync() override {}
-    void restartSync() override {}
-    void createPresetAt(interface::AmpIndex, const std::string&) override {}
-    void backup(const std::string&) override {}
-    void restore(const std::string&) override {}
-    bool supportsUndo() override { return true; }
-    void setTunerEnabled(bool) override {}
-    void loadProductProfile(std::int32_t) override {}
-    void loadFactoryPresets(std::int32_t) override {}
-    std::size_t presetCount() const override { return 60; }
-    std::size_t presetNameLength() const override { return 16; }
-    std::string presetNameCharacters() const override { return {}; }
-    std::string defaultAmpDspUnitId() const override { return {}; }
-    std::vector<model::DSPUnitItemModel> dspUnitsForCategory(const std::string&) const override { return {}; }
-    bool supportsReplaceNode(const std::string&) const override { return true; }
-    bool isNotAmpCategory(const std::string& name) const override { return name != "amp"; }
-    bool supportsDeleteNode(const std::string&) const override { return false; }
-    std::size_t qaSlotCount() const override { return 2; }
-};
 
 void setParameterToAmplifier(benchmark::State& state)
 {
@@ -99,9 +31,8 @@ void setParameterToAmplifier(benchmark::State& state)
     auto& link = messaging::QZMessageManagerWrapper::instance().manager();
     link.open(kvex::QZDeviceEntry{2, 0x37});
     {
-        auto model = std::make_unique<CountingModel>();
-        auto* counter = model.get();
-        MeasuredDevice device(std::move(model));
+        interface::SevoDeviceQZ device(7);
+        device.eventHandler().resumeReceiving();
         std::size_t sent = 0;
         double position = 0.0;
         for (auto _ : state)
@@ -109,8 +40,13 @@ void setParameterToAmplifier(benchmark::State& state)
             position = position > 0.5 ? 0.25 : 0.75;
             device.setParameter("DIRI_ShimmerVerb", "reverb", "mix", position);
             amp->waitForMessages(++sent, std::chrono::seconds(10));
+            // Outside the measurement: the answer is read and the worker is free again.
             state.PauseTiming();
-            counter->waitFor(sent);
+            while (amp->pendingInputReports() > 0)
+            {
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
             state.ResumeTiming();
         }
         device.prepareToClose();

@@ -33,8 +33,8 @@ public:
     void publishDisconnected(bool) override {}
     void publishClosing(bool) override {}
     interface::AmpIndex currentPresetIndex() const override { return -1; }
-    std::vector<std::unique_ptr<events::ShiftPresetEvent>> makeShiftEvents(const std::vector<interface::AmpIndex>&,
-                                                                           interface::AmpIndex) const override
+    std::vector<std::unique_ptr<events::ShiftPresetEvent>>
+    makeShiftEvents(const std::vector<interface::AmpIndex>&, interface::AmpIndex) const override
     {
         return {};
     }
@@ -77,7 +77,8 @@ private:
             version.publish(static_cast<const events::FirmwareVersionRequestedEvent&>(event).value);
         }
         else if (events::isA<events::ModalStatusEvent>(event) &&
-                 static_cast<const events::ModalStatusEvent&>(event).context == interface::ModalState::syncEnd)
+                 static_cast<const events::ModalStatusEvent&>(event).context ==
+                     interface::ModalState::syncEnd)
         {
             {
                 std::lock_guard<std::mutex> lock(mutex);
@@ -98,7 +99,8 @@ private:
 
 int main()
 {
-    kvex::ampsim::ScopedAttachment<kvex::ampsim::SimAmplifier> amp(std::make_shared<kvex::ampsim::SimAmplifier>());
+    kvex::ampsim::ScopedAttachment<kvex::ampsim::SimAmplifier> amp(
+        std::make_shared<kvex::ampsim::SimAmplifier>());
     amp->setPaced(true);
     auto& link = messaging::QZMessageManagerWrapper::instance().manager();
     if (!link.open(kvex::QZDeviceEntry{2, 0x37}))
@@ -118,12 +120,14 @@ int main()
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         const auto written = amp->writtenCount() - amp->heartbeatCount();
         const auto read = amp->queuedInputCount();
-        const auto floorMs = static_cast<double>(written + read) *
-                             std::chrono::duration<double, std::milli>(kvex::ampsim::SimDevice::reportInterval).count();
+        const auto floorMs =
+            static_cast<double>(written + read) *
+            std::chrono::duration<double, std::milli>(kvex::ampsim::SimDevice::reportInterval).count();
         ratio = elapsed / floorMs;
-        std::printf("full sync: %.1f ms; reports host to amplifier %zu, amplifier to host %zu; floor %.1f ms; "
-                    "ratio %.3f\n",
-                    elapsed, written, read, floorMs, ratio);
+        std::printf(
+            "full sync: %.1f ms; reports host to amplifier %zu, amplifier to host %zu; floor %.1f ms; "
+            "ratio %.3f\n",
+            elapsed, written, read, floorMs, ratio);
         device.prepareToClose();
     }
     link.close();

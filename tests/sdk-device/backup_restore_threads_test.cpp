@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 using devicetest::SimLink;
@@ -88,8 +90,10 @@ protected:
         model = owned.get();
         device =
             std::make_shared<SevoDeviceQZ>(7, std::move(owned), sim.transport(), sim.translator(), patientMs);
+        // Test processes run side by side: the name is unique across them.
+        static std::atomic<int> serial{0};
         path = (std::filesystem::temp_directory_path() /
-                ("device-backup-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".bak"))
+                ("device-backup-" + std::to_string(::getpid()) + "-" + std::to_string(serial++) + ".bak"))
                    .string();
     }
     ~BackupScenario() override

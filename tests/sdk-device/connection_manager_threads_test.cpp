@@ -219,12 +219,23 @@ TEST(ManagerWithTheDeviceModel, SynchronisesEveryPresetIntoTheModel)
     ASSERT_TRUE(log.waitFor("connected 7 Kestrin QZ Compact"));
     auto& model =
         dynamic_cast<kvex::sevo::interface::SevoDeviceModelAccess&>(manager.device()->model()).model();
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (model.presetList().size() < 60 && std::chrono::steady_clock::now() < giveUp)
+    // The model changes on its own worker: read what it publishes.
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::size_t listed = 0;
+    model.observable().subscribePresetList(&listed,
+                                           [&](const kvex::sevo::model::PublishedPresetList& list)
+                                           {
+                                               std::lock_guard<std::mutex> lock(mutex);
+                                               listed = list ? list->size() : 0;
+                                               changed.notify_all();
+                                           });
     {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait_for(lock, std::chrono::seconds(60), [&] { return listed == 60; });
+        EXPECT_EQ(listed, 60u);
     }
-    EXPECT_EQ(model.presetList().size(), 60u);
+    model.observable().unsubscribe(&listed);
     manager.disconnect();
     EXPECT_EQ(log.entries().back(), "disconnected 7 Kestrin QZ Compact");
 }
