@@ -1,5 +1,7 @@
 #include "events/AmpIndex.h"
+#include "model/PresetListModel.h"
 #include "model/SevoDeviceModelObservable.h"
+#include "model/SignalChainModel.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +39,10 @@ TEST_F(ModelObservableTest, ReplayingSubjectsHandOutTheirInitialValuesAtOnce)
         &owner,
         [&](const interface::CurrentSignalChainInfo& i)
         {
-            seen.push_back(std::string(i.signalChain ? "chain " : "chain none ") +
+            seen.push_back(std::string(i.signalChain && i.signalChain->nodeModelChainer().size() == 0 &&
+                                               i.signalChain->deviceFamily() == 4
+                                           ? "chain "
+                                           : "chain other ") +
                            std::to_string(i.currentPresetIndex == events::noAmpIndex) +
                            std::to_string(i.presetEdited) + std::to_string(i.auditioning) +
                            std::to_string(i.presetLoaded) + i.focusNodeId);
@@ -54,11 +59,13 @@ TEST_F(ModelObservableTest, ReplayingSubjectsHandOutTheirInitialValuesAtOnce)
     observable.subscribeUndoRedoState(
         &owner, [&](const interface::UndoRedoState& s)
         { seen.push_back("undo " + std::to_string(s.canUndo) + std::to_string(s.canRedo)); });
-    observable.subscribePresetList(&owner, [&](const model::PublishedPresetList& l)
-                                   { seen.push_back(l ? "list" : "list none"); });
-    EXPECT_EQ(seen, (std::vector<std::string>{"compatibility 3", "listInfo 1 0", "chain none 1000",
-                                              "edited 0", "auditioning 0", "gain 0.000000", "qa 0",
-                                              "version ''", "undo 00", "list none"}));
+    observable.subscribePresetList(&owner,
+                                   [&](const model::PublishedPresetList& l) {
+                                       seen.push_back(l ? "list " + std::to_string(l->size()) : "list none");
+                                   });
+    EXPECT_EQ(seen, (std::vector<std::string>{"compatibility 3", "listInfo 1 0", "chain 1000", "edited 0",
+                                              "auditioning 0", "gain 0.000000", "qa 0", "version ''",
+                                              "undo 00", "list 0"}));
 }
 
 TEST_F(ModelObservableTest, PlainSubjectsReplayNothing)

@@ -14,8 +14,8 @@ namespace kvex::sevo::interface
 {
 
 /// The current chain after a change. signalChain is a deep copy made for this publication and
-/// shared read-only by its receivers, never the model's own chain; null stands for the empty
-/// chain the model starts with. focusNodeId names the node the views focus next: empty for the
+/// shared read-only by its receivers, never the model's own chain; the subject's initial value
+/// holds an empty chain. focusNodeId names the node the views focus next: empty for the
 /// default, "undo" to keep their current focus.
 struct CurrentSignalChainInfo
 {

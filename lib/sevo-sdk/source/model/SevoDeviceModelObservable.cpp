@@ -1,11 +1,31 @@
 #include "model/SevoDeviceModelObservable.h"
 
+#include "model/PresetListModel.h"
+#include "model/SignalChainModel.h"
+
 #include <utility>
 
 namespace kvex::sevo::model
 {
 
-SevoDeviceModelObservable::SevoDeviceModelObservable() = default;
+namespace
+{
+
+// The model starts with an empty chain of the unknown family, no slot, and an empty list.
+interface::CurrentSignalChainInfo initialChain()
+{
+    interface::CurrentSignalChainInfo info;
+    info.signalChain = std::make_shared<const SignalChainModel>();
+    return info;
+}
+
+} // namespace
+
+SevoDeviceModelObservable::SevoDeviceModelObservable()
+    : currentSignalChain(initialChain())
+    , presetList(std::make_shared<const PresetListModel>())
+{
+}
 
 void SevoDeviceModelObservable::publishPresetEdited(bool value)
 {

@@ -24,8 +24,7 @@ namespace kvex::sevo::model
 
 class PresetListModel;
 
-/// The preset list as published: a deep copy shared read-only by its receivers; null stands for
-/// the empty list the model starts with.
+/// The preset list as published: a deep copy shared read-only by its receivers, never null.
 using PublishedPresetList = std::shared_ptr<const PresetListModel>;
 
 /// Every change of the device model's mirrored state, as values on subjects. Callbacks run on
@@ -100,11 +99,10 @@ public:
 private:
     util::ReplaySubject<bool> presetEdited{false};
     util::ReplaySubject<interface::PresetListInfo> presetListInfo{interface::PresetListInfo{}};
-    util::ReplaySubject<interface::CurrentSignalChainInfo> currentSignalChain{
-        interface::CurrentSignalChainInfo{}};
+    util::ReplaySubject<interface::CurrentSignalChainInfo> currentSignalChain;
     util::Subject<ParameterModelUpdate> parameterUpdate;
     util::Subject<interface::TapTimeChanged> tapTime;
-    util::ReplaySubject<PublishedPresetList> presetList{PublishedPresetList{}};
+    util::ReplaySubject<PublishedPresetList> presetList;
     util::ReplaySubject<float> usbGain{0.0F};
     util::Subject<interface::ModalState> modalState;
     util::Subject<bool> connected;
