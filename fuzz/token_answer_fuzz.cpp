@@ -1,7 +1,9 @@
-// Answers of the sign-in service's token endpoint, and the redacted text their errors carry.
+// Answers of the sign-in service's token endpoint: the token, its refresh time and the redacted text
+// their errors carry.
 #include "ConnectFuzzSupport.h"
 #include "FuzzSupport.h"
 
+#include "connect/AuthState.h"
 #include "connect/TokenRequest.h"
 
 #include <spdlog/spdlog.h>
@@ -60,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try
     {
         const auto token = kvex::connect::parseTokenResponse(*answer);
-        (void)token.access_token().size();
+        // The session takes its refresh time from the answer's lifetime; any token time will do.
+        (void)kvex::connect::computeRefreshTime(kvex::connect::systemTicks(), token.expires_in());
     }
     catch (const std::exception& error)
     {

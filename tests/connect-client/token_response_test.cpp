@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 namespace
 {
 using namespace kvex::connect;
@@ -84,6 +87,47 @@ TEST(TokenRequestTest, FormKeepsItsOrderAndEncodesEveryValue)
     EXPECT_EQ(
         encodeForm({{"grant_type", "refresh_token"}, {"refresh_token", "a/b+c=d&e"}, {"client_secret", ""}}),
         "grant_type=refresh_token&refresh_token=a%2Fb%2Bc%3Dd%26e&client_secret=");
+}
+
+// Lifetimes beyond the 64-bit range, among them the one of a fuzzed answer, are clamped to it.
+struct LifetimeCase
+{
+    const char* name;
+    std::string lifetime;
+    std::int64_t expected;
+};
+
+class TokenLifetimeTest : public testing::TestWithParam<LifetimeCase>
+{
+};
+
+TEST_P(TokenLifetimeTest, IsReadWithinTheRange)
+{
+    const auto token = parseTokenResponse(web::json::value::parse(
+        R"({"access_token":"A2","token_type":"bearer","expires_in":)" + GetParam().lifetime + "}"));
+    EXPECT_EQ(token.expires_in(), GetParam().expected);
+}
+
+constexpr std::int64_t mostTicks = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t leastTicks = std::numeric_limits<std::int64_t>::min();
+
+INSTANTIATE_TEST_SUITE_P(Cases, TokenLifetimeTest,
+                         testing::Values(LifetimeCase{"fraction", "12.9", 12},
+                                         LifetimeCase{"negativeFraction", "-12.9", -12},
+                                         LifetimeCase{"largestInteger", "9223372036854775807", mostTicks},
+                                         LifetimeCase{"unsignedBeyond", "18446744073709551615", mostTicks},
+                                         LifetimeCase{"fuzzedAnswer", "0" + std::string(103, '7'), mostTicks},
+                                         LifetimeCase{"huge", "1e300", mostTicks},
+                                         LifetimeCase{"hugeNegative", "-1e300", leastTicks}),
+                         [](const testing::TestParamInfo<LifetimeCase>& info) { return info.param.name; });
+
+TEST(RefreshTimeTest, LifetimeTooLongForTheTickCountGivesTheLatestTime)
+{
+    EXPECT_EQ(computeRefreshTime(1000, mostTicks), mostTicks);
+    EXPECT_EQ(computeRefreshTime(1000, 10'000'000'000'000), mostTicks);
+    EXPECT_EQ(computeRefreshTime(mostTicks - 5, 3600), mostTicks);
+    EXPECT_EQ(computeRefreshTime(1000, -10'000'000'000'000), leastTicks);
+    EXPECT_EQ(computeRefreshTime(leastTicks + 5, -3600), leastTicks);
 }
 
 TEST(RefreshTimeTest, ThreeQuartersOfTheLifetimeInWholeSeconds)

@@ -4,6 +4,7 @@
 #include "connect/RedirectQuery.h"
 
 #include <chrono>
+#include <limits>
 #include <stdexcept>
 
 namespace kvex::connect
@@ -33,8 +34,27 @@ std::optional<std::int64_t> computeRefreshTime(std::int64_t tokenTime, std::int6
     {
         return std::nullopt;
     }
+    constexpr std::int64_t ticksPerSecond = 10000000;
+    constexpr std::int64_t most = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t least = std::numeric_limits<std::int64_t>::min();
     const float lifetime = static_cast<float>(expiresIn) * 0.75f;
-    return tokenTime + static_cast<std::int64_t>(lifetime) * 10000000;
+    // The lifetime comes from the token answer: one too long for the tick count gives the latest
+    // (or earliest) time there is instead of an overflow.
+    const auto seconds = static_cast<std::int64_t>(lifetime);
+    if (seconds > most / ticksPerSecond)
+    {
+        return most;
+    }
+    if (seconds < least / ticksPerSecond)
+    {
+        return least;
+    }
+    std::int64_t due = 0;
+    if (__builtin_add_overflow(tokenTime, seconds * ticksPerSecond, &due))
+    {
+        return seconds > 0 ? most : least;
+    }
+    return due;
 }
 
 AuthState::AuthState(const EnvironmentEndpoints* endpoints, std::string redirectUri)

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <limits>
 
 namespace kvex::connect
 {
@@ -18,6 +20,32 @@ bool equalsIgnoringCase(const std::string& a, const std::string& b)
                       [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
+// An integer as it is, a fraction cut toward zero; a number beyond the 64-bit range is clamped to
+// it, since converting it as it is would be undefined (the answer comes from outside).
+std::int64_t lifetimeOf(const web::json::number& number)
+{
+    constexpr std::int64_t most = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t least = std::numeric_limits<std::int64_t>::min();
+    if (number.is_integral())
+    {
+        return number.is_int64() ? number.to_int64() : most;
+    }
+    const double seconds = std::trunc(number.to_double());
+    if (std::isnan(seconds))
+    {
+        return 0;
+    }
+    if (seconds >= static_cast<double>(most))
+    {
+        return most;
+    }
+    if (seconds <= static_cast<double>(least))
+    {
+        return least;
+    }
+    return static_cast<std::int64_t>(seconds);
+}
+
 std::int64_t expiresIn(const web::json::value& json)
 {
     if (!json.has_field("expires_in"))
@@ -27,7 +55,7 @@ std::int64_t expiresIn(const web::json::value& json)
     const web::json::value& value = json.at("expires_in");
     if (value.is_number())
     {
-        return value.as_number().to_int64();
+        return lifetimeOf(value.as_number());
     }
     if (value.is_string())
     {
