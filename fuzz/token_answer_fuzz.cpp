@@ -54,8 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         return 0;
     }
-    const std::string redacted = kvex::connect::redactedTokens(*answer);
-    if (holdsToken(web::json::value::parse(redacted)))
+    const auto redacted = fuzzsupport::jsonAnswer(kvex::connect::redactedTokens(*answer));
+    // (A number beyond a double's range is written as "inf", which no JSON reader takes back.)
+    if (redacted && holdsToken(*redacted))
     {
         std::abort();
     }

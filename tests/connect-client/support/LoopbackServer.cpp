@@ -9,6 +9,7 @@
 #include <cctype>
 #include <chrono>
 #include <stdexcept>
+#include <thread>
 
 namespace kvex::test
 {
@@ -80,6 +81,10 @@ LoopbackServer::LoopbackServer()
 LoopbackServer::~LoopbackServer()
 {
     releaseHeld(Reply{503, "Service Unavailable", "", "", false});
+    // cpprest's listener can crash when close() tears down a connection while its own thread is
+    // starting to read the next request on it (seen after clients abandon requests); give those
+    // reads a moment to settle first.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     listener_->close().wait();
 }
 

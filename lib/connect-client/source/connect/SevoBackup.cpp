@@ -27,6 +27,27 @@ pplx::task<web::json::value> checkedJson(const http::http_response& response)
     requireStatus(response, http::status_codes::OK);
     return readJsonBody(response);
 }
+
+// Remove and save succeed only on 204; the callback hears nullptr or the failure.
+void finishWithoutContent(pplx::task<http::http_response> request, SevoBackup::DoneCallback callback)
+{
+    request
+        .then([](const http::http_response& response)
+              { requireStatus(response, http::status_codes::NoContent); })
+        .then(
+            [callback = std::move(callback)](pplx::task<void> done)
+            {
+                try
+                {
+                    done.get();
+                    callback(nullptr);
+                }
+                catch (...)
+                {
+                    callback(std::current_exception());
+                }
+            });
+}
 } // namespace
 
 SevoBackup::SevoBackup(AccountClient& accountClient)
@@ -161,77 +182,49 @@ void SevoBackup::remove(std::uint64_t timestamp, DoneCallback callback)
         return;
     }
     const SevoBackup* self = this;
-    start
-        .then(
-            [self, timestamp](const AuthorizedClient& authorized)
-            {
-                const std::string path = self->backupPath(self->endpoints_.removePath, timestamp);
-                http::client::http_client client(authorized.baseUri, authorized.config);
-                return client.request(http::methods::DEL, path);
-            })
-        .then([](const http::http_response& response)
-              { requireStatus(response, http::status_codes::NoContent); })
-        .then(
-            [callback = std::move(callback)](pplx::task<void> done)
-            {
-                try
-                {
-                    done.get();
-                    callback(nullptr);
-                }
-                catch (...)
-                {
-                    callback(std::current_exception());
-                }
-            });
+    auto request = start.then(
+        [self, timestamp](const AuthorizedClient& authorized)
+        {
+            const std::string path = self->backupPath(self->endpoints_.removePath, timestamp);
+            http::client::http_client client(authorized.baseUri, authorized.config);
+            return client.request(http::methods::DEL, path);
+        });
+    finishWithoutContent(std::move(request), std::move(callback));
 }
 
 void SevoBackup::save(Item item, std::unique_ptr<std::istream> data, DoneCallback callback)
 {
     const std::shared_ptr<std::istream> stream(std::move(data));
     const SevoBackup* self = this;
-    pplx::create_task(
-        [stream]
-        {
-            std::ostringstream text;
-            if (stream)
+    auto request =
+        pplx::create_task(
+            [stream]
             {
-                base64Encode(*stream, text);
-            }
-            return text.str();
-        })
-        .then(
-            [self, item](pplx::task<std::string> encoded)
-            {
-                // The user id is checked before the encoding's own error is looked at.
-                self->saveRequestBody(item, "");
-                return self->saveRequestBody(item, encoded.get());
-            })
-        .then(
-            [self](const web::json::value& body)
-            {
-                return self->authorized().then(
-                    [self, body](const AuthorizedClient& authorized)
-                    {
-                        http::client::http_client client(authorized.baseUri, authorized.config);
-                        return client.request(http::methods::POST, self->endpoints_.savePath, body);
-                    });
-            })
-        .then([](const http::http_response& response)
-              { requireStatus(response, http::status_codes::NoContent); })
-        .then(
-            [callback = std::move(callback)](pplx::task<void> done)
-            {
-                try
+                std::ostringstream text;
+                if (stream)
                 {
-                    done.get();
-                    callback(nullptr);
+                    base64Encode(*stream, text);
                 }
-                catch (...)
+                return text.str();
+            })
+            .then(
+                [self, item](pplx::task<std::string> encoded)
                 {
-                    callback(std::current_exception());
-                }
-            });
+                    // The user id is checked before the encoding's own error is looked at.
+                    self->saveRequestBody(item, "");
+                    return self->saveRequestBody(item, encoded.get());
+                })
+            .then(
+                [self](const web::json::value& body)
+                {
+                    return self->authorized().then(
+                        [self, body](const AuthorizedClient& authorized)
+                        {
+                            http::client::http_client client(authorized.baseUri, authorized.config);
+                            return client.request(http::methods::POST, self->endpoints_.savePath, body);
+                        });
+                });
+    finishWithoutContent(std::move(request), std::move(callback));
 }
 
 SevoBackup::Item parseBackupItem(const web::json::value& value)
