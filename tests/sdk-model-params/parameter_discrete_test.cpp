@@ -126,6 +126,16 @@ TEST(DiscreteModelTest, ValueTravelsAsInteger)
     EXPECT_EQ(reread.intValue(), 4);
 }
 
+TEST(DiscreteModelTest, ValueBeyondTheIntegerRangeIsClampedNotConverted)
+{
+    // Preset documents come from the clipboard, files and backups: any number may stand there.
+    Model reread(json::parse(oneToTen));
+    reread.deserializeValue(json::parse(R"({"steps":1e30})"));
+    EXPECT_EQ(reread.intValue(), 10);
+    reread.deserializeValue(json::parse(R"({"steps":-1e30})"));
+    EXPECT_EQ(reread.intValue(), 1);
+}
+
 TEST(DiscreteModelTest, EntryWithoutStepFails)
 {
     Model model;

@@ -1,5 +1,7 @@
 #include "model/ParameterModelDiscrete.h"
 
+#include "util/JsonNumbers.h"
+
 #include <cstdlib>
 
 namespace kvex::sevo::model
@@ -41,7 +43,7 @@ void ParameterModelDiscrete::deserializeValue(const nlohmann::json& presetParame
     const auto found = presetParameters.find(controlId_);
     if (found != presetParameters.end())
     {
-        setIntValue(found->get<int32_t>());
+        setIntValue(kvex::util::readInt32(*found));
     }
 }
 
