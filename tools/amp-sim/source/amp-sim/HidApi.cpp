@@ -89,131 +89,132 @@ int copyString(const std::wstring& text, wchar_t* string, size_t maxlen)
 
 } // namespace
 
-extern "C" {
-
-int HID_API_EXPORT HID_API_CALL hid_init(void)
+extern "C"
 {
-    SimBus::instance().noteInit();
-    return 0;
-}
 
-int HID_API_EXPORT HID_API_CALL hid_exit(void)
-{
-    SimBus::instance().noteExit();
-    return 0;
-}
-
-struct hid_device_info HID_API_EXPORT* HID_API_CALL hid_enumerate(unsigned short vendor_id,
-                                                                 unsigned short product_id)
-{
-    hid_device_info* head = nullptr;
-    hid_device_info* tail = nullptr;
-    for (const auto& device : SimBus::instance().attachedDevices())
+    int HID_API_EXPORT HID_API_CALL hid_init(void)
     {
-        const auto& identity = device->identity();
-        if (!device->pluggedIn() || (vendor_id != 0 && identity.vendorId != vendor_id) ||
-            (product_id != 0 && identity.productId != product_id))
+        SimBus::instance().noteInit();
+        return 0;
+    }
+
+    int HID_API_EXPORT HID_API_CALL hid_exit(void)
+    {
+        SimBus::instance().noteExit();
+        return 0;
+    }
+
+    struct hid_device_info HID_API_EXPORT* HID_API_CALL hid_enumerate(unsigned short vendor_id,
+                                                                      unsigned short product_id)
+    {
+        hid_device_info* head = nullptr;
+        hid_device_info* tail = nullptr;
+        for (const auto& device : SimBus::instance().attachedDevices())
         {
-            continue;
+            const auto& identity = device->identity();
+            if (!device->pluggedIn() || (vendor_id != 0 && identity.vendorId != vendor_id) ||
+                (product_id != 0 && identity.productId != product_id))
+            {
+                continue;
+            }
+            hid_device_info* info = makeInfo(identity);
+            if (info == nullptr)
+            {
+                break;
+            }
+            (tail == nullptr ? head : tail->next) = info;
+            tail = info;
         }
-        hid_device_info* info = makeInfo(identity);
-        if (info == nullptr)
+        globalError = head == nullptr ? L"No HID devices found in the system." : L"Success";
+        return head;
+    }
+
+    void HID_API_EXPORT HID_API_CALL hid_free_enumeration(struct hid_device_info* devs)
+    {
+        while (devs != nullptr)
         {
-            break;
+            hid_device_info* next = devs->next;
+            std::free(devs->path);
+            std::free(devs->serial_number);
+            std::free(devs->manufacturer_string);
+            std::free(devs->product_string);
+            std::free(devs);
+            devs = next;
         }
-        (tail == nullptr ? head : tail->next) = info;
-        tail = info;
     }
-    globalError = head == nullptr ? L"No HID devices found in the system." : L"Success";
-    return head;
-}
 
-void HID_API_EXPORT HID_API_CALL hid_free_enumeration(struct hid_device_info* devs)
-{
-    while (devs != nullptr)
+    HID_API_EXPORT hid_device* HID_API_CALL hid_open(unsigned short vendor_id, unsigned short product_id,
+                                                     const wchar_t* serial_number)
     {
-        hid_device_info* next = devs->next;
-        std::free(devs->path);
-        std::free(devs->serial_number);
-        std::free(devs->manufacturer_string);
-        std::free(devs->product_string);
-        std::free(devs);
-        devs = next;
+        return openDevice(SimBus::instance().findForOpen(vendor_id, product_id, serial_number));
     }
-}
 
-HID_API_EXPORT hid_device* HID_API_CALL hid_open(unsigned short vendor_id, unsigned short product_id,
-                                                 const wchar_t* serial_number)
-{
-    return openDevice(SimBus::instance().findForOpen(vendor_id, product_id, serial_number));
-}
-
-HID_API_EXPORT hid_device* HID_API_CALL hid_open_path(const char* path)
-{
-    return openDevice(path == nullptr ? nullptr : SimBus::instance().findByPath(path));
-}
-
-int HID_API_EXPORT HID_API_CALL hid_write(hid_device* dev, const unsigned char* data, size_t length)
-{
-    return dev == nullptr ? -1 : dev->device->hostWrite(data, length);
-}
-
-int HID_API_EXPORT HID_API_CALL hid_read_timeout(hid_device* dev, unsigned char* data, size_t length,
-                                                 int milliseconds)
-{
-    return dev == nullptr ? -1 : dev->device->hostRead(data, length, milliseconds);
-}
-
-int HID_API_EXPORT HID_API_CALL hid_read(hid_device* dev, unsigned char* data, size_t length)
-{
-    return dev == nullptr ? -1 : dev->device->hostRead(data, length, dev->nonblocking ? 0 : -1);
-}
-
-int HID_API_EXPORT HID_API_CALL hid_set_nonblocking(hid_device* dev, int nonblock)
-{
-    if (dev == nullptr)
+    HID_API_EXPORT hid_device* HID_API_CALL hid_open_path(const char* path)
     {
-        return -1;
+        return openDevice(path == nullptr ? nullptr : SimBus::instance().findByPath(path));
     }
-    dev->nonblocking = nonblock != 0;
-    return 0;
-}
 
-void HID_API_EXPORT HID_API_CALL hid_close(hid_device* dev)
-{
-    if (dev == nullptr)
+    int HID_API_EXPORT HID_API_CALL hid_write(hid_device* dev, const unsigned char* data, size_t length)
     {
-        return;
+        return dev == nullptr ? -1 : dev->device->hostWrite(data, length);
     }
-    std::unique_ptr<hid_device_> handle(dev);
-    SimBus::instance().noteClosed();
-}
 
-int HID_API_EXPORT_CALL hid_get_manufacturer_string(hid_device* dev, wchar_t* string, size_t maxlen)
-{
-    return dev == nullptr ? -1 : copyString(dev->device->identity().manufacturerString, string, maxlen);
-}
-
-int HID_API_EXPORT_CALL hid_get_product_string(hid_device* dev, wchar_t* string, size_t maxlen)
-{
-    return dev == nullptr ? -1 : copyString(dev->device->identity().productString, string, maxlen);
-}
-
-int HID_API_EXPORT_CALL hid_get_serial_number_string(hid_device* dev, wchar_t* string, size_t maxlen)
-{
-    return dev == nullptr ? -1 : copyString(dev->device->identity().serialNumber, string, maxlen);
-}
-
-HID_API_EXPORT const wchar_t* HID_API_CALL hid_error(hid_device* dev)
-{
-    if (dev == nullptr)
+    int HID_API_EXPORT HID_API_CALL hid_read_timeout(hid_device* dev, unsigned char* data, size_t length,
+                                                     int milliseconds)
     {
-        return globalError.c_str();
+        return dev == nullptr ? -1 : dev->device->hostRead(data, length, milliseconds);
     }
-    // Per thread, so the pointer stays valid until this thread asks again.
-    thread_local std::wstring text;
-    text = dev->device->lastError();
-    return text.c_str();
-}
+
+    int HID_API_EXPORT HID_API_CALL hid_read(hid_device* dev, unsigned char* data, size_t length)
+    {
+        return dev == nullptr ? -1 : dev->device->hostRead(data, length, dev->nonblocking ? 0 : -1);
+    }
+
+    int HID_API_EXPORT HID_API_CALL hid_set_nonblocking(hid_device* dev, int nonblock)
+    {
+        if (dev == nullptr)
+        {
+            return -1;
+        }
+        dev->nonblocking = nonblock != 0;
+        return 0;
+    }
+
+    void HID_API_EXPORT HID_API_CALL hid_close(hid_device* dev)
+    {
+        if (dev == nullptr)
+        {
+            return;
+        }
+        std::unique_ptr<hid_device_> handle(dev);
+        SimBus::instance().noteClosed();
+    }
+
+    int HID_API_EXPORT_CALL hid_get_manufacturer_string(hid_device* dev, wchar_t* string, size_t maxlen)
+    {
+        return dev == nullptr ? -1 : copyString(dev->device->identity().manufacturerString, string, maxlen);
+    }
+
+    int HID_API_EXPORT_CALL hid_get_product_string(hid_device* dev, wchar_t* string, size_t maxlen)
+    {
+        return dev == nullptr ? -1 : copyString(dev->device->identity().productString, string, maxlen);
+    }
+
+    int HID_API_EXPORT_CALL hid_get_serial_number_string(hid_device* dev, wchar_t* string, size_t maxlen)
+    {
+        return dev == nullptr ? -1 : copyString(dev->device->identity().serialNumber, string, maxlen);
+    }
+
+    HID_API_EXPORT const wchar_t* HID_API_CALL hid_error(hid_device* dev)
+    {
+        if (dev == nullptr)
+        {
+            return globalError.c_str();
+        }
+        // Per thread, so the pointer stays valid until this thread asks again.
+        thread_local std::wstring text;
+        text = dev->device->lastError();
+        return text.c_str();
+    }
 
 } // extern "C"

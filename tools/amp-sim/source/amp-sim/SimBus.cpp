@@ -1,6 +1,5 @@
 #include "amp-sim/SimBus.h"
 
-
 namespace kvex::ampsim
 {
 

@@ -50,7 +50,8 @@ SimChunkAssembler::Result SimChunkAssembler::feed(const Report& report)
     {
         return fail("message longer than 4000 bytes");
     }
-    buffer_.insert(buffer_.end(), report.begin() + 3, report.begin() + 3 + static_cast<std::ptrdiff_t>(length));
+    buffer_.insert(buffer_.end(), report.begin() + 3,
+                   report.begin() + 3 + static_cast<std::ptrdiff_t>(length));
     if (type != SimChunkFraming::lastChunk)
     {
         inMessage_ = true;
