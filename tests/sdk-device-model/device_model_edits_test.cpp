@@ -1,4 +1,4 @@
-#include "support/LogCapture.h"
+#include "common/LogRecords.h"
 #include "support/ModelHarness.h"
 
 #include <nlohmann/json.hpp>

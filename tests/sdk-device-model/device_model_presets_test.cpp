@@ -1,5 +1,5 @@
 #include "model/SevoDeviceModel.h"
-#include "support/LogCapture.h"
+#include "common/LogRecords.h"
 #include "support/ModelHarness.h"
 
 #include <nlohmann/json.hpp>

@@ -1,5 +1,5 @@
 #include "backup/Backup.h"
-#include "support/LogCapture.h"
+#include "common/LogRecords.h"
 #include "support/ModelHarness.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "support/LogCapture.h"
+#include "common/LogRecords.h"
 #include "support/ModelHarness.h"
-#include "support/Waiting.h"
+#include "common/Waiting.h"
 
 #include <gtest/gtest.h>
 

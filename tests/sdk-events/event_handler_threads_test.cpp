@@ -1,8 +1,8 @@
 #include "events/EventHandler.h"
 #include "events/LoadPresetEvent.h"
-#include "support/LogCapture.h"
+#include "common/LogRecords.h"
 #include "support/TestEvent.h"
-#include "support/Waiting.h"
+#include "common/Waiting.h"
 
 #include <gtest/gtest.h>
 

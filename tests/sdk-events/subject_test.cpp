@@ -1,4 +1,4 @@
-#include "support/LogCapture.h"
+#include "common/LogRecords.h"
 #include "util/ReplaySubject.h"
 #include "util/Subject.h"
 

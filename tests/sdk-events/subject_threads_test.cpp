@@ -1,4 +1,4 @@
-#include "support/Waiting.h"
+#include "common/Waiting.h"
 #include "util/ReplaySubject.h"
 #include "util/Subject.h"
 

@@ -1,4 +1,4 @@
-#include "support/LogCapture.h"
+#include "common/LogRecords.h"
 
 #include <spdlog/sinks/base_sink.h>
 
