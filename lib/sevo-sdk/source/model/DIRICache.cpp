@@ -1,5 +1,7 @@
 #include "model/DIRICache.h"
 
+#include "model/FamilyTable.h"
+
 #include "catalog/BuiltInTextTable.h"
 
 namespace kvex::sevo::model
@@ -51,18 +53,7 @@ void DIRICache::load(DefinitionMap& map, const BuiltInTextTable& table)
 
 const DIRICache::DefinitionMap* DIRICache::mapForFamily(int32_t family) const
 {
-    switch (family)
-    {
-    case 0:
-    case 1:
-        return &older_;
-    case 2:
-        return &guitarQZ_;
-    case 3:
-        return &bassQZ_;
-    default:
-        return nullptr;
-    }
+    return tableForFamily(family, older_, guitarQZ_, bassQZ_);
 }
 
 } // namespace kvex::sevo::model

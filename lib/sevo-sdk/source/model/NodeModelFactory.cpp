@@ -1,6 +1,7 @@
 #include "model/NodeModelFactory.h"
 
 #include "model/DIRICache.h"
+#include "model/FamilyTable.h"
 #include "model/ParameterModelFactory.h"
 
 #include <spdlog/spdlog.h>
@@ -155,18 +156,7 @@ void NodeModelFactory::applyUnitInfo(const std::string& unitId, NodeModel& node,
 
 NodeModelFactory::TemplateCache* NodeModelFactory::cacheForFamily(int32_t family)
 {
-    switch (family)
-    {
-    case 0:
-    case 1:
-        return &older_;
-    case 2:
-        return &guitarQZ_;
-    case 3:
-        return &bassQZ_;
-    default:
-        return nullptr;
-    }
+    return tableForFamily(family, older_, guitarQZ_, bassQZ_);
 }
 
 } // namespace kvex::sevo::model
