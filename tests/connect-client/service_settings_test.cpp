@@ -161,3 +161,29 @@ TEST_F(ServiceSettingsFileTest, DefaultPathFollowsXdgConfigHome)
 }
 
 } // namespace
+
+namespace
+{
+using kvex::connect::WebPage;
+
+TEST(ServiceSettingsWebPagesTest, PagesJoinTheirPathToTheConfiguredSite)
+{
+    const auto settings = ServiceSettings::fromJson(nlohmann::json::parse(R"({
+        "supportSiteBase": "https://help.example.com/",
+        "privacySiteBase": "https://www.example.com",
+        "registrationSiteBase": "https://register.example.com"
+    })"));
+    EXPECT_EQ(settings.webPageUrl(WebPage::support), "https://help.example.com/SevoSupport");
+    EXPECT_EQ(settings.webPageUrl(WebPage::privacy), "https://www.example.com/pages/privacy");
+    EXPECT_EQ(settings.webPageUrl(WebPage::registration), "https://register.example.com/");
+}
+
+TEST(ServiceSettingsWebPagesTest, UnsetOrRefusedSiteGivesNoAddress)
+{
+    const auto settings =
+        ServiceSettings::fromJson(nlohmann::json::parse(R"({"supportSiteBase": "http://help.example.com"})"));
+    EXPECT_EQ(settings.webPageUrl(WebPage::support), "");
+    EXPECT_EQ(settings.webPageUrl(WebPage::privacy), "");
+    EXPECT_EQ(ServiceSettings().webPageUrl(WebPage::registration), "");
+}
+} // namespace

@@ -19,6 +19,22 @@ constexpr std::array<const char*, ServiceSettings::environmentCount> names{"QA",
 constexpr std::array<const char*, ServiceSettings::environmentCount> defaultClientIds{
     "k7fwtx3qe9nyh1smz8rbdup4va", "w2hsne6kqy0tfm4xcz9prgv1lb", "t9mbq3zxyk5wnh8fs0ecvu2dpr"};
 
+struct WebPageEntry
+{
+    const char* key;
+    const char* path;
+};
+constexpr std::array<WebPageEntry, 3> webPages{{
+    {"supportSiteBase", "/SevoSupport"},
+    {"privacySiteBase", "/pages/privacy"},
+    {"registrationSiteBase", "/"},
+}};
+
+std::size_t indexOf(WebPage page)
+{
+    return static_cast<std::size_t>(page);
+}
+
 std::string lowered(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -68,6 +84,10 @@ ServiceSettings ServiceSettings::fromJson(const nlohmann::json& document)
         return settings;
     }
     readAddress(document, "analyticsBaseUri", settings.analyticsBaseUri_);
+    for (std::size_t i = 0; i < webPages.size(); ++i)
+    {
+        readAddress(document, webPages[i].key, settings.webSites_[i]);
+    }
     const auto environments = document.find("environments");
     if (environments == document.end() || !environments->is_object())
     {
@@ -178,6 +198,30 @@ const EnvironmentSettings& ServiceSettings::environment(int environment) const
 EnvironmentSettings& ServiceSettings::environment(int environment)
 {
     return const_cast<EnvironmentSettings&>(std::as_const(*this).environment(environment));
+}
+
+const std::string& ServiceSettings::webSiteBase(WebPage page) const
+{
+    return webSites_.at(indexOf(page));
+}
+
+void ServiceSettings::setWebSiteBase(WebPage page, std::string base)
+{
+    webSites_.at(indexOf(page)) = std::move(base);
+}
+
+std::string ServiceSettings::webPageUrl(WebPage page) const
+{
+    std::string base = webSiteBase(page);
+    if (base.empty())
+    {
+        return {};
+    }
+    while (!base.empty() && base.back() == '/')
+    {
+        base.pop_back();
+    }
+    return base + webPages.at(indexOf(page)).path;
 }
 
 } // namespace kvex::connect

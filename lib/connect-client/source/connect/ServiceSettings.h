@@ -21,6 +21,14 @@ struct EnvironmentSettings
     std::string analyticsWriteKey;
 };
 
+// The maker's web pages that the editor opens in the browser.
+enum class WebPage
+{
+    support,      // "/SevoSupport"
+    privacy,      // "/pages/privacy"
+    registration, // "/" of the product-registration site
+};
+
 // Hosts, client ids and the analytics write key, read from services.json under the user's config
 // folder. Addresses other than https (or http on a loopback host) are dropped with a warning.
 class ServiceSettings
@@ -52,9 +60,17 @@ public:
     const std::string& analyticsBaseUri() const { return analyticsBaseUri_; }
     void setAnalyticsBaseUri(std::string uri) { analyticsBaseUri_ = std::move(uri); }
 
+    // The site address behind a web page ("supportSiteBase", "privacySiteBase",
+    // "registrationSiteBase"); empty when not configured.
+    const std::string& webSiteBase(WebPage page) const;
+    void setWebSiteBase(WebPage page, std::string base);
+    // The page's full address, or empty when its site is not configured.
+    std::string webPageUrl(WebPage page) const;
+
 private:
     std::array<EnvironmentSettings, environmentCount> environments_;
     std::string analyticsBaseUri_;
+    std::array<std::string, 3> webSites_;
 };
 
 } // namespace kvex::connect
