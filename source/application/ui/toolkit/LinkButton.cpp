@@ -1,0 +1,19 @@
+#include "ui/toolkit/LinkButton.h"
+
+#include "ui/toolkit/Palette.h"
+
+namespace kvex::sevo::ui
+{
+
+LinkButton::LinkButton()
+{
+    setDrawsBackground(false);
+    setColour(juce::DrawableButton::textColourId, Palette::linkBlue);
+}
+
+juce::MouseCursor LinkButton::getMouseCursor()
+{
+    return juce::MouseCursor::PointingHandCursor;
+}
+
+} // namespace kvex::sevo::ui
