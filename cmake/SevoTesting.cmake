@@ -1,10 +1,26 @@
-# sevo_add_test_area(<area> LINKS <targets...> [ENVIRONMENT <VAR=value...>])
+# sevo_add_test_area(<area> LINKS <targets...> [ENVIRONMENT <VAR=value...>] [GUI | JUCE_APP] [XVFB])
 #
 # Every *_test.cpp in the calling folder goes into one binary <area>_tests. Files named
 # *_threads_test.cpp go into a second binary <area>_threads_tests whose tests carry the label
 # "threads", so that scripts/test can run them again under ThreadSanitizer.
+#
+# GUI areas (see tests/ui-support/ui-support/GuiTest.h):
+#   GUI       the binaries' main holds a juce::ScopedJuceInitialiser_GUI (headless components).
+#   JUCE_APP  the binaries' main is a JUCEApplication that runs the tests as it starts, for
+#             tests that put windows on the desktop (JUCE then installs its X error handlers).
+#   XVFB      every test (and the test discovery) runs under xvfb-run -a -s "-screen 0 1920x1080x24".
 function(sevo_add_test_area area)
-    cmake_parse_arguments(ARG "" "" "LINKS;ENVIRONMENT" ${ARGN})
+    cmake_parse_arguments(ARG "GUI;JUCE_APP;XVFB" "" "LINKS;ENVIRONMENT" ${ARGN})
+    if(ARG_GUI AND ARG_JUCE_APP)
+        message(FATAL_ERROR "sevo_add_test_area(${area}): GUI and JUCE_APP exclude each other")
+    endif()
+    if(ARG_GUI)
+        set(test_main sevo_ui_test_main)
+    elseif(ARG_JUCE_APP)
+        set(test_main sevo_ui_test_app_main)
+    else()
+        set(test_main GTest::gtest_main)
+    endif()
     file(GLOB all_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp")
     file(GLOB thread_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*_threads_test.cpp")
     file(GLOB support_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp")
@@ -30,8 +46,13 @@ function(sevo_add_test_area area)
         endif()
         add_executable(${name} ${sources} ${support_sources})
         target_include_directories(${name} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
-        target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock GTest::gtest_main)
+        target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock ${test_main})
         sevo_target_warnings(${name})
+        if(ARG_XVFB)
+            # gtest_discover_tests runs the discovery and every test through the emulator.
+            set_target_properties(${name} PROPERTIES
+                CROSSCOMPILING_EMULATOR "${SEVO_UI_TEST_XVFB_RUNNER}")
+        endif()
         gtest_discover_tests(${name}
             DISCOVERY_MODE PRE_TEST
             DISCOVERY_TIMEOUT 120
@@ -48,3 +69,7 @@ function(sevo_add_test_area area)
         set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
     endforeach()
 endfunction()
+
+# The wrapper that runs a GUI test binary under a virtual X server (option XVFB above).
+get_filename_component(SEVO_UI_TEST_XVFB_RUNNER "${CMAKE_CURRENT_LIST_DIR}/../tests/ui-support/run-under-xvfb"
+    ABSOLUTE)

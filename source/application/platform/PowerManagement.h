@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/SuspendDetector.h"
-#include "ui/Signal.h"
+#include "ui/toolkit/Signal.h"
 
 #include <chrono>
 #include <memory>

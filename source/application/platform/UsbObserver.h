@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/Signal.h"
+#include "ui/toolkit/Signal.h"
 
 #include <chrono>
 #include <cstdint>

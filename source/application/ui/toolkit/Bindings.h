@@ -1,0 +1,40 @@
+#pragma once
+
+#include "ui/toolkit/ObservableProperty.h"
+#include "ui/toolkit/SignalConnection.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <string>
+#include <vector>
+
+namespace juce
+{
+class Label;
+}
+
+namespace kvex::sevo::ui
+{
+
+// Each binding returns the handles it made. A caller that keeps none leaves the binding in force
+// for the life of the source property; one whose target may go first keeps them in a
+// ScopedConnectionList.
+
+// The target takes the source's value now and follows every change. Two calls with the arguments
+// swapped bind both ways; the equality test of `set` ends the echo.
+template <typename T>
+std::vector<SignalConnection> bindProperty(ObservableProperty<T>& source, ObservableProperty<T>& target)
+{
+    target.set(source.value);
+    return {source.connect([&target](const T& value) { target.set(value); })};
+}
+
+// The label's text follows the source, set without a change notification. A deleted label is
+// skipped.
+std::vector<SignalConnection> bindLabelText(ObservableProperty<std::string>& source, juce::Label& label);
+
+// The label's text colour (juce::Label::textColourId) follows the source. A deleted label is skipped.
+std::vector<SignalConnection> bindLabelTextColour(ObservableProperty<juce::Colour>& source,
+                                                  juce::Label& label);
+
+} // namespace kvex::sevo::ui
