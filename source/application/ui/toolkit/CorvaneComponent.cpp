@@ -1,22 +1,15 @@
 #include "ui/toolkit/CorvaneComponent.h"
 
 #include "ui/toolkit/Bindings.h"
+#include "ui/toolkit/Palette.h"
 
 namespace kvex::sevo::ui
 {
 
-namespace
-{
-
-// The palette's border colour.
-const juce::Colour initialBorderColour{0xff2b2f30};
-
-} // namespace
-
 CorvaneComponent::CorvaneComponent()
     : background(juce::Colour(0x00000000))
     , border(juce::BorderSize<int>(0))
-    , borderColour(initialBorderColour)
+    , borderColour(Palette::border)
     , hovered(false)
 {
     // These slots end with the component's own members; their handles need no keeping.
