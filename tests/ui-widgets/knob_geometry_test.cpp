@@ -1,3 +1,4 @@
+#include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/KnobGeometry.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +51,44 @@ TEST(KnobGeometry, FaceAreaDependsOnTheMakersFace)
 {
     EXPECT_EQ(knobFaceArea(true), juce::Rectangle<int>(40, 18, 240, 216));
     EXPECT_EQ(knobFaceArea(false), juce::Rectangle<int>(28, 14, 264, 238));
+}
+
+bool sameFont(const juce::Font& actual, const juce::Font& expected)
+{
+    return actual.getTypefaceName() == expected.getTypefaceName() &&
+           actual.getTypefaceStyle() == expected.getTypefaceStyle() &&
+           actual.getHeight() == expected.getHeight() &&
+           actual.getExtraKerningFactor() == expected.getExtraKerningFactor();
+}
+
+TEST(KnobGeometry, CaptionFontsBySizeClassFlagAndFace)
+{
+    struct FontCase
+    {
+        int sizeClass;
+        bool flagged;
+        bool makersFace;
+        juce::Font expected;
+    };
+    const FontCase cases[] = {
+        {0, false, false, arialBoldFont(11)}, {0, false, true, arialBoldFont(11)},
+        {0, true, true, arialBoldFont(10)},   {0, true, false, headingFont(13)},
+        {1, false, true, arialBoldFont(12)},  {1, true, true, arialBoldFont(14)},
+        {1, true, false, headingFont(14)},    {2, false, false, arialBoldFont(14)},
+        {2, true, true, arialBoldFont(15)},   {2, true, false, headingFont(15)},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_TRUE(sameFont(knobCaptionFont(c.sizeClass, c.flagged, c.makersFace), c.expected))
+            << c.sizeClass << " " << c.flagged << " " << c.makersFace;
+    }
+    EXPECT_FALSE(sameFont(arialBoldFont(12), headingFont(12))) << "the two faces differ";
+}
+
+TEST(KnobGeometry, ValueFontIsTheSpacedHeadingOnTheMakersFaces)
+{
+    EXPECT_TRUE(sameFont(knobValueFont(true), headingFont(25).withExtraKerningFactor(0.04f)));
+    EXPECT_TRUE(sameFont(knobValueFont(false), bodyFont(25)));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "ui/toolkit/KnobGeometry.h"
 
+#include "ui/toolkit/Fonts.h"
+
 #include <algorithm>
 #include <array>
 
@@ -11,9 +13,17 @@ struct SizeClassGeometry
 {
     int diameter;
     int totalHeight;
+    // Caption font heights: plain, flagged on the maker's faces (Arial), flagged on others (heading).
+    float plainCaption;
+    float flaggedMakersCaption;
+    float flaggedOtherCaption;
 };
 
-constexpr std::array<SizeClassGeometry, 3> geometries{{{72, 96}, {96, 120}, {130, 156}}};
+constexpr std::array<SizeClassGeometry, 3> geometries{{
+    {72, 96, 11.0f, 10.0f, 13.0f},
+    {96, 120, 12.0f, 14.0f, 14.0f},
+    {130, 156, 14.0f, 15.0f, 15.0f},
+}};
 
 const SizeClassGeometry& geometryFor(int sizeClass)
 {
@@ -46,6 +56,22 @@ juce::Rectangle<int> knobBounds(int sizeClass)
 juce::Rectangle<int> knobFaceArea(bool makersFace)
 {
     return makersFace ? juce::Rectangle<int>{40, 18, 240, 216} : juce::Rectangle<int>{28, 14, 264, 238};
+}
+
+juce::Font knobCaptionFont(int sizeClass, bool flagged, bool makersFace)
+{
+    const auto& geometry = geometryFor(sizeClass);
+    if (!flagged)
+    {
+        return arialBoldFont(geometry.plainCaption);
+    }
+    return makersFace ? arialBoldFont(geometry.flaggedMakersCaption)
+                      : headingFont(geometry.flaggedOtherCaption);
+}
+
+juce::Font knobValueFont(bool makersFace)
+{
+    return makersFace ? headingFont(25.0f).withExtraKerningFactor(0.04f) : bodyFont(25.0f);
 }
 
 double knobInterval(int steps, int frameCount)

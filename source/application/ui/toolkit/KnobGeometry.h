@@ -15,6 +15,11 @@ juce::Rectangle<int> knobBounds(int sizeClass);
 // Where a face places its knobs, in layout points: the maker's own faces leave a wider margin.
 juce::Rectangle<int> knobFaceArea(bool makersFace);
 
+// The caption font of a knob; flagged when the face's knob look asks for the alternative caption.
+juce::Font knobCaptionFont(int sizeClass, bool flagged, bool makersFace);
+// The font of a typed knob value (and of the pictures' name banners).
+juce::Font knobValueFont(bool makersFace);
+
 // Step width of a knob: 1 / (steps - 1) with two steps or more, else one step per film-strip frame;
 // 0 (continuous) when there are neither.
 double knobInterval(int steps, int frameCount);
