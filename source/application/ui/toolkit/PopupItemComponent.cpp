@@ -1,0 +1,46 @@
+#include "ui/toolkit/PopupItemComponent.h"
+
+#include "ui/toolkit/Palette.h"
+
+namespace kvex::sevo::ui
+{
+
+PopupItemComponent::PopupItemComponent(const juce::String& rowText, bool first)
+    : juce::PopupMenu::CustomComponent(true)
+    , text(rowText)
+{
+    item.getLabel().setText(text, juce::dontSendNotification);
+    item.getLabel().setJustificationType(juce::Justification::left);
+    item.border.set(first ? juce::BorderSize<int>() : juce::BorderSize<int>(1, 0, 0, 0));
+    addAndMakeVisible(item);
+}
+
+PopupItemComponent::~PopupItemComponent() = default;
+
+void PopupItemComponent::setInfo(const juce::String& message)
+{
+    getProperties().set("infoTitle", text);
+    getProperties().set("infoMessage", message);
+}
+
+void PopupItemComponent::getIdealSize(int& idealWidthOut, int& idealHeightOut)
+{
+    idealWidthOut = idealWidth;
+    idealHeightOut = idealHeight;
+}
+
+void PopupItemComponent::paint(juce::Graphics&)
+{
+    // The menu tells the row it is highlighted by repainting it.
+    const bool highlighted = isItemHighlighted();
+    item.textColour.set(highlighted ? Palette::rowSelectedText : Palette::rowText);
+    item.background.set(highlighted ? Palette::selectionBackground : Palette::rowBackground);
+}
+
+void PopupItemComponent::resized()
+{
+    item.setBounds(getLocalBounds());
+    item.getLabel().setBounds(textIndent, getY(), getWidth(), getHeight());
+}
+
+} // namespace kvex::sevo::ui

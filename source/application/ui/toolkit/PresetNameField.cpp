@@ -1,0 +1,115 @@
+#include "ui/toolkit/PresetNameField.h"
+
+#include "ui/toolkit/Fonts.h"
+#include "ui/toolkit/Palette.h"
+#include "util/TextUtilities.h"
+
+namespace kvex::sevo::ui
+{
+namespace
+{
+const juce::Colour smallLabelText{0xffcccccc};
+constexpr int columnGap = 20;
+constexpr int editorIndent = 11;
+
+// A one-line field, or a field not on screen yet, has nowhere to move the focus to.
+void focusIfShowing(juce::TextEditor& editor)
+{
+    if (editor.isShowing())
+    {
+        editor.grabKeyboardFocus();
+    }
+}
+
+void setUpLabel(juce::Label& label, const juce::String& text, const juce::Font& font, juce::Colour colour)
+{
+    label.setText(text, juce::dontSendNotification);
+    label.setFont(font);
+    label.setColour(juce::Label::textColourId, colour);
+    label.setJustificationType(juce::Justification::left);
+    label.setBorderSize({});
+}
+} // namespace
+
+PresetNameField::PresetNameField(std::shared_ptr<const interface::PresetName> name)
+    : presetName(std::move(name))
+    , charactersPerLine(presetName->charactersPerLine())
+{
+    const std::vector<std::string> lines = presetName->displayNameLines();
+    twoLines = lines.size() == 2;
+
+    setUpLabel(titleLabel, "Preset Name", bodyBoldFont(14), Palette::dialogText);
+    setUpLabel(line1Label, "Line 1", bodyFont(11), smallLabelText);
+    setUpLabel(line2Label, "Line 2", bodyFont(11), smallLabelText);
+    setUpLabel(hintLabel, juce::String(charactersPerLine) + " letters maximum per line", bodyFont(11),
+               smallLabelText);
+    addAndMakeVisible(titleLabel);
+    addAndMakeVisible(line1Label);
+    addAndMakeVisible(hintLabel);
+    addChildComponent(line2Label);
+    addChildComponent(line2Editor);
+
+    setUpEditor(line1Editor, lines.empty() ? std::string() : kvex::util::trim(lines.front()));
+    addAndMakeVisible(line1Editor);
+    if (twoLines)
+    {
+        setUpEditor(line2Editor, kvex::util::trim(lines[1]));
+        line2Editor.setVisible(true);
+        line2Label.setVisible(true);
+    }
+}
+
+PresetNameField::~PresetNameField()
+{
+    line1Editor.removeListener(this);
+    line2Editor.removeListener(this);
+}
+
+void PresetNameField::setUpEditor(juce::TextEditor& editor, const std::string& text)
+{
+    editor.setInputRestrictions(charactersPerLine, juce::String(presetName->allowedCharacters()));
+    editor.setSelectAllWhenFocused(true);
+    // Return and Escape belong to the dialog.
+    editor.setEscapeAndReturnKeysConsumed(false);
+    editor.setFont(bodyFont(14));
+    editor.setJustification(juce::Justification::left);
+    editor.setIndents(editorIndent, editorIndent);
+    editor.addListener(this);
+    editor.setText(juce::String(text), true);
+    editor.moveCaretToEnd();
+}
+
+std::string PresetNameField::getName() const
+{
+    return presetName->joinLines({line1Editor.getText().toStdString(), line2Editor.getText().toStdString()});
+}
+
+void PresetNameField::textEditorTextChanged(juce::TextEditor& editor)
+{
+    hasText.set(line1Editor.getTotalNumChars() > 0 || line2Editor.getTotalNumChars() > 0);
+    if (&editor == &line1Editor && editor.getTotalNumChars() == charactersPerLine)
+    {
+        focusIfShowing(line2Editor);
+    }
+    else if (&editor == &line2Editor && editor.getTotalNumChars() == 0)
+    {
+        focusIfShowing(line1Editor);
+    }
+}
+
+void PresetNameField::resized()
+{
+    const int width = getWidth();
+    const int column = line2Editor.isVisible() ? (width - columnGap) / 2 : width;
+    titleLabel.setBounds(0, 0, width, 14);
+    line1Label.setBounds(0, 29, column, 11);
+    line1Editor.setBounds(0, 44, column, 44);
+    hintLabel.setBounds(0, line1Editor.getBottom() + 2, width, 11);
+    if (twoLines)
+    {
+        line2Label.setBounds(column + columnGap, 29, column, 11);
+        line2Editor.setBounds(column + columnGap, 44, column, 44);
+    }
+}
+
+} // namespace kvex::sevo::ui

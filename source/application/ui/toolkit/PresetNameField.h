@@ -1,0 +1,52 @@
+#pragma once
+
+#include "interface/PresetName.h"
+#include "ui/toolkit/CorvaneComponent.h"
+#include "ui/toolkit/ObservableProperty.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+#include <string>
+
+namespace kvex::sevo::ui
+{
+
+// The preset name entry of the rename and save-as dialogs: one line, or two side by side, with
+// the line length and the characters the name's rules permit. Filling line 1 moves on to line 2;
+// emptying line 2 goes back.
+class PresetNameField : public CorvaneComponent, private juce::TextEditor::Listener
+{
+public:
+    explicit PresetNameField(std::shared_ptr<const interface::PresetName> name);
+    ~PresetNameField() override;
+
+    // The edited lines joined by the name's rules (each trimmed and padded to the line length).
+    std::string getName() const;
+    bool isTwoLine() const { return twoLines; }
+
+    juce::TextEditor& getLine1Editor() { return line1Editor; }
+    juce::TextEditor& getLine2Editor() { return line2Editor; }
+    const juce::Label& getHintLabel() const { return hintLabel; }
+
+    void resized() override;
+
+    // True while at least one line holds text (the dialogs enable their confirm button with it).
+    ObservableProperty<bool> hasText{false};
+
+private:
+    void textEditorTextChanged(juce::TextEditor& editor) override;
+    void setUpEditor(juce::TextEditor& editor, const std::string& text);
+
+    std::shared_ptr<const interface::PresetName> presetName;
+    const int charactersPerLine;
+    bool twoLines = false;
+    juce::TextEditor line1Editor{"line1_field"};
+    juce::TextEditor line2Editor{"line2_field"};
+    juce::Label titleLabel;
+    juce::Label line1Label;
+    juce::Label line2Label;
+    juce::Label hintLabel;
+};
+
+} // namespace kvex::sevo::ui

@@ -1,0 +1,111 @@
+#include "ui-support/GuiTest.h"
+#include "ui/toolkit/PresetNameField.h"
+
+#include "interface/PresetName.h"
+#include "interface/PresetNameQZ.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+using kvex::sevo::interface::PresetName;
+using kvex::sevo::interface::PresetNameQZ;
+using kvex::sevo::ui::PresetNameField;
+using namespace kvex::sevo::test;
+
+std::shared_ptr<const PresetName> qzName(const std::string& deviceName)
+{
+    return PresetNameQZ::fromDeviceName(deviceName, true);
+}
+
+// Waits for the editors' (posted) change notifications to reach the field.
+bool hasTextBecomes(PresetNameField& field, bool expected)
+{
+    return pumpUntil([&] { return field.hasText.value == expected; });
+}
+
+TEST(PresetNameFieldTest, TwoLineNameFillsBothLinesTrimmed)
+{
+    PresetNameField field(qzName("WARM    DRIVE   "));
+    field.setSize(400, 120);
+    EXPECT_TRUE(field.isTwoLine());
+    EXPECT_EQ(field.getLine1Editor().getText(), "Warm");
+    EXPECT_EQ(field.getLine2Editor().getText(), "Drive");
+    EXPECT_TRUE(field.getLine2Editor().isVisible());
+    EXPECT_EQ(field.getHintLabel().getText(), "8 letters maximum per line");
+    EXPECT_EQ(field.getLine1Editor().getName(), "line1_field");
+    EXPECT_EQ(field.getLine2Editor().getName(), "line2_field");
+    // Two columns of (400 - 20) / 2.
+    EXPECT_EQ(field.getLine1Editor().getBounds(), juce::Rectangle<int>(0, 44, 190, 44));
+    EXPECT_EQ(field.getLine2Editor().getBounds(), juce::Rectangle<int>(210, 44, 190, 44));
+    EXPECT_EQ(field.getHintLabel().getBounds(), juce::Rectangle<int>(0, 90, 400, 11));
+    EXPECT_TRUE(hasTextBecomes(field, true));
+}
+
+TEST(PresetNameFieldTest, PlainNameGivesOneLineOfItsOwnLength)
+{
+    PresetNameField field(std::make_shared<PresetName>("  My Tone ", "MY TONE"));
+    field.setSize(400, 120);
+    EXPECT_FALSE(field.isTwoLine());
+    EXPECT_FALSE(field.getLine2Editor().isVisible());
+    EXPECT_EQ(field.getLine1Editor().getText(), "My Tone");
+    EXPECT_EQ(field.getHintLabel().getText(), "31 letters maximum per line");
+    EXPECT_EQ(field.getLine1Editor().getBounds(), juce::Rectangle<int>(0, 44, 400, 44));
+    // The base rules: every line, the hidden empty second one included, followed by one space.
+    EXPECT_EQ(field.getName(), "My Tone  ");
+}
+
+TEST(PresetNameFieldTest, LinesTakeOnlyTheLineLengthAndTheLinesCharacters)
+{
+    PresetNameField field(qzName("                "));
+    auto& line1 = field.getLine1Editor();
+    line1.insertTextAtCaret("ABCDEFGH");
+    line1.insertTextAtCaret("I");
+    EXPECT_EQ(line1.getText(), "ABCDEFGH") << "the 9th character";
+
+    auto& line2 = field.getLine2Editor();
+    for (const char* refused : {"_", "'", "-", "."})
+    {
+        line2.insertTextAtCaret(refused);
+    }
+    line2.insertTextAtCaret("a1 Z");
+    EXPECT_EQ(line2.getText(), "a1 Z");
+
+    PresetNameField plain(std::make_shared<PresetName>("", ""));
+    plain.getLine1Editor().insertTextAtCaret("it's_ok");
+    EXPECT_EQ(plain.getLine1Editor().getText(), "it's_ok") << "the base rules allow ' and _";
+}
+
+TEST(PresetNameFieldTest, HasTextFollowsBothLines)
+{
+    PresetNameField field(qzName("WARM    DRIVE   "));
+    ASSERT_TRUE(hasTextBecomes(field, true));
+
+    field.getLine1Editor().setText("", true);
+    pumpPending();
+    EXPECT_TRUE(field.hasText.value) << "line 2 still holds text";
+    field.getLine2Editor().setText("", true);
+    EXPECT_TRUE(hasTextBecomes(field, false));
+
+    field.getLine2Editor().insertTextAtCaret("X");
+    EXPECT_TRUE(hasTextBecomes(field, true)) << "typing into line 2";
+    field.getLine2Editor().setText("", true);
+    ASSERT_TRUE(hasTextBecomes(field, false));
+    field.getLine1Editor().insertTextAtCaret("Y");
+    EXPECT_TRUE(hasTextBecomes(field, true)) << "typing into line 1";
+}
+
+TEST(PresetNameFieldTest, NameJoinsTheLinesTrimmedAndPadded)
+{
+    PresetNameField field(qzName("WARM    DRIVE   "));
+    field.getLine1Editor().setText(" Ab ", false);
+    field.getLine2Editor().setText("cd", false);
+    EXPECT_EQ(field.getName(), "Ab      cd      ");
+    field.getLine1Editor().setText("ABCDEFGH", false);
+    field.getLine2Editor().setText("", false);
+    EXPECT_EQ(field.getName(), "ABCDEFGH        ");
+}
+
+} // namespace
