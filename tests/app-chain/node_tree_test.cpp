@@ -1,0 +1,225 @@
+// The node tree: what it holds for a chain, the lookups and their texts, and how its values are
+// shared with whoever binds to them.
+#include "model/NodeTree.h"
+
+#include "model/MutableSignalChainModel.h"
+#include "model/NodeModelFactory.h"
+#include "model/ParameterModelFactory.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace
+{
+using kvex::sevo::model::MutableSignalChainModel;
+using kvex::sevo::model::NodeModel;
+using kvex::sevo::model::NodeModelFactory;
+using kvex::sevo::model::ParameterModelFactory;
+using kvex::sevo::ui::NodeObject;
+using kvex::sevo::ui::NodeTree;
+using nlohmann::json;
+
+constexpr int guitar = 2;
+
+NodeModel unit(const std::string& unitId, const std::string& nodeId)
+{
+    return NodeModelFactory::instance().createNodeModel(unitId, guitar, nodeId);
+}
+
+MutableSignalChainModel chainOf(const std::vector<NodeModel>& nodes)
+{
+    MutableSignalChainModel chain;
+    for (const auto& node : nodes)
+    {
+        chain.nodeModelChainer().pushBack(node);
+    }
+    return chain;
+}
+
+// A node of its own unit whose definition has a "bypass" of its own besides the standard one.
+NodeModel nodeWithOwnBypass(const std::string& nodeId)
+{
+    const json definition = {{"defaultDspUnitParameters", {{"bypass", 0.7}}},
+                             {"ui",
+                              {{"hasBypass", true},
+                               {"uiParameters", json::array({{{"controlType", "continuous"},
+                                                              {"controlId", "bypass"},
+                                                              {"displayName", "Blend"},
+                                                              {"displayType", "knob"},
+                                                              {"paramGuiObjectNameMaximized", "knob_large"},
+                                                              {"paramGuiObjectNameMinimized", "knob_small"},
+                                                              {"units", "%"},
+                                                              {"min", 0.0},
+                                                              {"max", 1.0},
+                                                              {"format", "%1.2f"}}})}}}};
+    NodeModel node(json{{"CorvaneId", "DIRI_Test"},
+                        {"nodeType", "dspUnit"},
+                        {"nodeId", nodeId},
+                        {"dspUnitParameters", json::object()}});
+    node.parameterOwner().setParameters(ParameterModelFactory().makeParameters(definition));
+    node.setNodeId(nodeId);
+    return node;
+}
+
+std::string errorOf(const std::function<void()>& action)
+{
+    try
+    {
+        action();
+    }
+    catch (const std::runtime_error& error)
+    {
+        return error.what();
+    }
+    return "no error";
+}
+
+TEST(NodeTree, HoldsEveryParameterOfEveryNodeWithItsPositionAndText)
+{
+    auto stomp = unit("DIRI_MildOverdrive", "stomp");
+    stomp.parameterOwner().parameterForId("drive").lock()->setNormalized(0.25);
+    const auto chain = chainOf({stomp, unit("DIRI_ChimeClassA", "amp"), unit("DIRI_AnalogDelay", "delay")});
+
+    const NodeTree tree = NodeTree::fromSignalChain(chain);
+    ASSERT_EQ(tree.size(), 3u);
+    for (const auto& node : chain.nodeModelChainer())
+    {
+        const NodeObject& object = tree.nodeForId(node.nodeId());
+        EXPECT_EQ(object.nodeId(), node.nodeId());
+        // The unit's own and the standard parameters; merged ones the unit does not show have none.
+        EXPECT_EQ(object.parameters().size(),
+                  node.parameterOwner().dspParameterCount() + node.parameterOwner().standardParameterCount())
+            << node.nodeId();
+        for (const auto& reference : node.parameterOwner().dspParameters())
+        {
+            const auto parameter = reference.lock();
+            const auto& entry = object.paramterForId(parameter->controlId());
+            EXPECT_EQ(entry.nodeId, node.nodeId());
+            EXPECT_EQ(entry.controlId, parameter->controlId());
+            EXPECT_DOUBLE_EQ(static_cast<double>(entry.value.getValue()), parameter->normalized());
+            EXPECT_EQ(entry.text.toString().toStdString(), parameter->remappedValueText());
+        }
+    }
+    EXPECT_DOUBLE_EQ(static_cast<double>(tree.nodeForId("stomp").paramterForId("drive").value.getValue()),
+                     0.25);
+}
+
+TEST(NodeTree, BypassEntryHoldsTheNodesStateAsABool)
+{
+    for (const bool bypassed : {false, true})
+    {
+        auto stomp = unit("DIRI_MildOverdrive", "stomp");
+        stomp.parameterOwner().parameterForId("bypass").lock()->setBoolValue(bypassed);
+        const NodeTree tree = NodeTree::fromNodes({stomp});
+        const juce::var value = tree.nodeForId("stomp").paramterForId("bypass").value.getValue();
+        EXPECT_TRUE(value.isBool()) << "a position, not the state";
+        EXPECT_EQ(static_cast<bool>(value), bypassed);
+        EXPECT_EQ(static_cast<bool>(tree.nodeForId("stomp").bypass().getValue()), bypassed);
+    }
+}
+
+TEST(NodeTree, ChainWithoutAmplifierFailsAndEmptyChainGivesAnEmptyTree)
+{
+    EXPECT_TRUE(NodeTree::fromSignalChain(MutableSignalChainModel()).empty());
+    EXPECT_EQ(errorOf([] { NodeTree::fromSignalChain(chainOf({unit("DIRI_MildOverdrive", "stomp")})); }),
+              "NodeModelChainer::ampNodeModel not found");
+}
+
+TEST(NodeTree, SameNodeIdLaterWinsWithinAPartEarlierWinsAcrossParts)
+{
+    const NodeTree within =
+        NodeTree::fromNodes({unit("DIRI_MildOverdrive", "stomp"), unit("DIRI_AnalogDelay", "stomp")});
+    ASSERT_EQ(within.size(), 1u);
+    EXPECT_TRUE(within.nodeForId("stomp").parameters().count("time")) << "the delay's parameters";
+
+    // The same id before and after the amplifier: the part before it wins.
+    const auto chain = chainOf(
+        {unit("DIRI_MildOverdrive", "fx"), unit("DIRI_ChimeClassA", "amp"), unit("DIRI_AnalogDelay", "fx")});
+    const NodeTree across = NodeTree::fromSignalChain(chain);
+    ASSERT_EQ(across.size(), 2u);
+    EXPECT_TRUE(across.nodeForId("fx").parameters().count("drive"));
+    EXPECT_FALSE(across.nodeForId("fx").parameters().count("time"));
+}
+
+TEST(NodeTree, StandardParameterReplacesAUnitParameterOfTheSameId)
+{
+    const auto node = nodeWithOwnBypass("stomp");
+    const auto standard = node.parameterOwner().standardParameters().front().lock();
+    ASSERT_EQ(standard->controlId(), "bypass");
+    const auto object = NodeObject("stomp", false, NodeObject::fromNodeModel(node));
+    ASSERT_EQ(object.parameters().size(), 1u);
+    EXPECT_EQ(object.paramterForId("bypass").text.toString().toStdString(), standard->remappedValueText());
+    EXPECT_TRUE(object.paramterForId("bypass").value.getValue().isBool());
+}
+
+struct LookupCase
+{
+    const char* name;
+    std::function<void(NodeTree&)> lookup;
+    const char* error;
+};
+
+class Lookups : public testing::TestWithParam<LookupCase>
+{
+};
+
+TEST_P(Lookups, MissingIdsThrowTheirTextAndInsertNothing)
+{
+    NodeTree tree = NodeTree::fromSignalChain(
+        chainOf({unit("DIRI_MildOverdrive", "stomp"), unit("DIRI_ChimeClassA", "amp")}));
+    const auto nodesBefore = tree.size();
+    const auto ampEntriesBefore = tree.nodeForId("amp").parameters().size();
+
+    EXPECT_EQ(errorOf([&] { GetParam().lookup(tree); }), GetParam().error);
+    EXPECT_EQ(tree.size(), nodesBefore);
+    EXPECT_EQ(tree.nodeForId("amp").parameters().size(), ampEntriesBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NodeTree, Lookups,
+    testing::Values(LookupCase{"UnknownNode", [](NodeTree& nodes) { nodes.nodeForId("reverb"); },
+                               "NodeTree::nodeForId id not found!"},
+                    LookupCase{"NodeOfAnEmptyTree", [](NodeTree&) { NodeTree().nodeForId("amp"); },
+                               "NodeTree::nodeForId id not found!"},
+                    LookupCase{"UnknownParameter",
+                               [](NodeTree& nodes) { nodes.nodeForId("amp").paramterForId("drive"); },
+                               "NodeObject::paramterForId id not found!"},
+                    LookupCase{"BypassOfANodeWithoutOne",
+                               [](NodeTree& nodes) { nodes.nodeForId("amp").bypass(); },
+                               "NodeObject::bypass id not found!"},
+                    LookupCase{"SetBypassOfANodeWithoutOne",
+                               [](NodeTree& nodes)
+                               {
+                                   nodes.nodeForId("amp").setBypassValue(true);
+                                   nodes.nodeForId("amp").bypass();
+                               },
+                               "NodeObject::bypass id not found!"}),
+    [](const testing::TestParamInfo<LookupCase>& lookupCase) { return lookupCase.param.name; });
+
+TEST(NodeTree, ValuesAreSharedNotCopied)
+{
+    NodeTree tree = NodeTree::fromNodes({unit("DIRI_MildOverdrive", "stomp")});
+    NodeObject& stomp = tree.nodeForId("stomp");
+
+    juce::Value bypass = stomp.bypass();
+    stomp.setBypassValue(true);
+    EXPECT_TRUE(static_cast<bool>(bypass.getValue())) << "follows a later write to the entry";
+
+    // A knob bound to the entry writes through it, and a copy of the tree sees the same value.
+    const NodeTree copy = tree;
+    juce::Value knob;
+    knob.referTo(stomp.paramterForId("drive").value);
+    knob = 0.9;
+    EXPECT_DOUBLE_EQ(static_cast<double>(stomp.paramterForId("drive").value.getValue()), 0.9);
+    EXPECT_DOUBLE_EQ(static_cast<double>(copy.nodeForId("stomp").paramterForId("drive").value.getValue()),
+                     0.9);
+    stomp.paramterForId("drive").text = "9.0";
+    EXPECT_EQ(copy.nodeForId("stomp").paramterForId("drive").text.toString(), "9.0");
+}
+
+} // namespace
