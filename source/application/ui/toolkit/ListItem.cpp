@@ -1,0 +1,25 @@
+#include "ui/toolkit/ListItem.h"
+
+#include "ui/toolkit/Bindings.h"
+#include "ui/toolkit/Palette.h"
+
+namespace kvex::sevo::ui
+{
+
+ListItem::ListItem(juce::Colour selectedTextColour, juce::Colour normalTextColour)
+    : backgroundColour(selected, Palette::selectionBackground, Palette::rowBackground)
+    , textColour(selected, selectedTextColour, normalTextColour)
+{
+    // Both ends are members of this row: the binding ends with it.
+    bindProperty<juce::Colour>(backgroundColour, background);
+    setInterceptsMouseClicks(false, false);
+}
+
+void ListItem::attachToModel(ObservableProperty<bool>& rowsPassClicks, bool childrenTakeClicks)
+{
+    modelConnection = rowsPassClicks.connect([this, childrenTakeClicks](const bool& pass)
+                                             { setInterceptsMouseClicks(!pass, childrenTakeClicks); });
+    setInterceptsMouseClicks(!rowsPassClicks.value, childrenTakeClicks);
+}
+
+} // namespace kvex::sevo::ui

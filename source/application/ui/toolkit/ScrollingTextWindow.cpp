@@ -1,0 +1,108 @@
+#include "ui/toolkit/ScrollingTextWindow.h"
+
+#include "ui/toolkit/Fonts.h"
+#include "ui/toolkit/Palette.h"
+
+namespace kvex::sevo::ui
+{
+namespace
+{
+constexpr int paneX = 14;
+constexpr int paneY = 60;
+constexpr int paneBottomWithButtons = 136;
+constexpr int paneBottomWithoutButtons = 76;
+constexpr int buttonWidth = 135;
+constexpr int buttonHeight = 44;
+
+juce::Font textFont()
+{
+    return juce::Label().getFont();
+}
+} // namespace
+
+ScrollingTextWindow::ScrollingTextWindow(int centreX, int centreY, const juce::String& title,
+                                         const juce::String& text, int textHeight, bool showButtons)
+    : juce::DocumentWindow({}, Palette::panelBackground, juce::DocumentWindow::closeButton, true)
+{
+    setLookAndFeel(&lookAndFeel);
+    setUsingNativeTitleBar(true);
+    setSize(windowSize, windowSize);
+    content.setSize(getWidth(), getHeight());
+    setContentNonOwned(&content, false);
+    setCentrePosition(centreX, centreY);
+
+    const auto titleFont = headingFont(20.0f);
+    titleLabel.setFont(titleFont);
+    titleLabel.setText(title, juce::dontSendNotification);
+    titleLabel.setBounds(14, 24, getWidth() - 28, static_cast<int>(std::ceil(titleFont.getHeight())));
+    content.addAndMakeVisible(titleLabel);
+
+    const int paneBottom = showButtons ? paneBottomWithButtons : paneBottomWithoutButtons;
+    viewport.setBounds(paneX, paneY, getWidth() - 2 * paneX, getHeight() - paneBottom);
+    viewport.setScrollBarsShown(true, false);
+    content.addAndMakeVisible(viewport);
+
+    textLabel.setColour(juce::Label::backgroundColourId, Palette::selectionBackground);
+    textLabel.setJustificationType(juce::Justification::bottomLeft);
+    textLabel.setText(text, juce::dontSendNotification);
+    textLabel.setSize(viewport.getWidth() - viewport.getScrollBarThickness(), textHeight);
+    viewport.setViewedComponent(&textLabel, false);
+
+    if (showButtons)
+    {
+        agreeButton.setSize(buttonWidth, buttonHeight);
+        agreeButton.setCentrePosition(2 * getWidth() / 3, getHeight() - 38);
+        agreeButton.addShortcut(juce::KeyPress(juce::KeyPress::returnKey));
+        agreeButton.setColour(juce::TextButton::buttonColourId, Palette::accentGreen);
+        agreeButton.setColour(juce::TextButton::textColourOnId, Palette::panelText);
+        agreeButton.onClick = [this]
+        {
+            exitModalState(1);
+        };
+        content.addAndMakeVisible(agreeButton);
+
+        disagreeButton.setSize(buttonWidth, buttonHeight);
+        disagreeButton.setCentrePosition(getWidth() / 3, getHeight() - 38);
+        disagreeButton.addShortcut(juce::KeyPress(juce::KeyPress::escapeKey));
+        disagreeButton.onClick = [this]
+        {
+            exitModalState(0);
+        };
+        content.addAndMakeVisible(disagreeButton);
+    }
+}
+
+ScrollingTextWindow::~ScrollingTextWindow()
+{
+    // The parts still refer to the look-and-feel member: detach it first.
+    setLookAndFeel(nullptr);
+}
+
+int ScrollingTextWindow::textWidth()
+{
+    juce::Viewport probe;
+    return windowSize - 2 * paneX - probe.getScrollBarThickness();
+}
+
+int ScrollingTextWindow::measureTextHeight(const juce::String& text, int width)
+{
+    // The label draws fitted text inside its border with as many lines as its height holds; lay it
+    // out the same way with room for every line and measure.
+    const juce::Label reference;
+    const auto font = textFont();
+    const auto border = reference.getBorderSize();
+    const int innerWidth = width - border.getLeftAndRight();
+    juce::GlyphArrangement glyphs;
+    glyphs.addFittedText(font, text, 0.0f, 0.0f, static_cast<float>(innerWidth), 1.0e7f,
+                         juce::Justification::topLeft, std::numeric_limits<int>::max() / 2, 1.0f);
+    const auto bounds = glyphs.getBoundingBox(0, -1, true);
+    // One spare line: the label fits its line count to whole font heights.
+    return static_cast<int>(std::ceil(bounds.getBottom() + font.getHeight())) + border.getTopAndBottom();
+}
+
+void ScrollingTextWindow::closeButtonPressed()
+{
+    exitModalState(0);
+}
+
+} // namespace kvex::sevo::ui

@@ -1,0 +1,141 @@
+#include "ui/toolkit/ScrollingTextWindow.h"
+
+#include "ui-support/GuiTest.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+namespace kvex::sevo::ui
+{
+namespace
+{
+using test::paintToImage;
+using test::pumpUntil;
+
+juce::String numberedLines(int count)
+{
+    juce::StringArray lines;
+    for (int i = 1; i <= count; ++i)
+        lines.add("Line " + juce::String(i) + " of the licence text");
+    return lines.joinIntoString("\n");
+}
+
+// Rows of the picture that hold text (pixels much brighter than the label's background), counted
+// as separate bands.
+int textBands(const juce::Image& image, juce::Rectangle<int> area)
+{
+    int bands = 0;
+    bool inBand = false;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+    {
+        bool text = false;
+        for (int x = area.getX(); x < area.getRight() && !text; ++x)
+            text = image.getPixelAt(x, y).getBrightness() > 0.45f;
+        bands += (text && !inBand) ? 1 : 0;
+        inBand = text;
+    }
+    return bands;
+}
+
+struct ModalResult
+{
+    std::optional<int> value;
+
+    void enter(juce::Component& window)
+    {
+        window.setVisible(true);
+        window.enterModalState(
+            true, juce::ModalCallbackFunction::create([this](int result) { value = result; }), false);
+    }
+};
+
+TEST(ScrollingTextWindow, PaneIsShorterByTheButtonRow)
+{
+    for (const bool buttons : {false, true})
+    {
+        ScrollingTextWindow window(400, 400, "Licences", "Text", 200, buttons);
+        EXPECT_EQ(window.getWidth(), 600);
+        EXPECT_EQ(window.getHeight(), 600);
+        const auto pane = window.getViewport().getBoundsInParent();
+        EXPECT_EQ(pane, juce::Rectangle<int>(14, 60, 572, 600 - (buttons ? 136 : 76))) << buttons;
+        EXPECT_EQ(window.getAgreeButton().isVisible(), buttons);
+        EXPECT_EQ(window.getDisagreeButton().isVisible(), buttons);
+        EXPECT_EQ(window.getTextLabel().getWidth(),
+                  pane.getWidth() - window.getViewport().getScrollBarThickness());
+        EXPECT_EQ(window.getTextLabel().getHeight(), 200);
+    }
+}
+
+TEST(ScrollingTextWindow, AgreementButtonsCarryTheShortcutsAndResults)
+{
+    ScrollingTextWindow window(400, 400, "Agreement", "Terms", 200, true);
+    auto& agree = window.getAgreeButton();
+    auto& disagree = window.getDisagreeButton();
+    EXPECT_EQ(agree.getBounds(), juce::Rectangle<int>(400 - 67, 562 - 22, 135, 44));
+    EXPECT_EQ(disagree.getBounds(), juce::Rectangle<int>(200 - 67, 562 - 22, 135, 44));
+    EXPECT_TRUE(agree.isRegisteredForShortcut(juce::KeyPress(juce::KeyPress::returnKey)));
+    EXPECT_TRUE(disagree.isRegisteredForShortcut(juce::KeyPress(juce::KeyPress::escapeKey)));
+    EXPECT_FALSE(agree.isRegisteredForShortcut(juce::KeyPress(juce::KeyPress::escapeKey)));
+
+    struct Case
+    {
+        const char* what;
+        std::function<void(ScrollingTextWindow&)> act;
+        int expected;
+    };
+    const std::vector<Case> cases{
+        {"I Agree (Return)", [](ScrollingTextWindow& w) { w.getAgreeButton().triggerClick(); }, 1},
+        {"I Disagree (Escape)", [](ScrollingTextWindow& w) { w.getDisagreeButton().triggerClick(); }, 0},
+        {"title-bar close", [](ScrollingTextWindow& w) { w.closeButtonPressed(); }, 0},
+    };
+    for (const auto& c : cases)
+    {
+        ScrollingTextWindow shown(400, 400, "Agreement", "Terms", 200, true);
+        ModalResult result;
+        result.enter(shown);
+        c.act(shown);
+        ASSERT_TRUE(pumpUntil([&] { return result.value.has_value(); })) << c.what;
+        EXPECT_EQ(*result.value, c.expected) << c.what;
+    }
+}
+
+TEST(ScrollingTextWindow, MeasuredHeightShowsEveryLineUpToTheLast)
+{
+    const auto text = numberedLines(120);
+    const int height = ScrollingTextWindow::measureTextHeight(text, ScrollingTextWindow::textWidth());
+    ScrollingTextWindow window(400, 400, "Licences", text, height, false);
+    auto& label = window.getTextLabel();
+    EXPECT_EQ(label.getWidth(), ScrollingTextWindow::textWidth());
+
+    const auto picture = paintToImage(label);
+    EXPECT_EQ(textBands(picture, picture.getBounds()), 120) << "every line drawn, none squeezed";
+
+    // Scrolled to the end, the last line sits inside the pane.
+    auto& viewport = window.getViewport();
+    viewport.setViewPosition(0, label.getHeight() - viewport.getViewHeight());
+    const auto pane = paintToImage(viewport);
+    test::savePng(pane, juce::File("/tmp/lists-scrolling-pane.png"));
+    const int lineHeight = static_cast<int>(std::ceil(label.getFont().getHeight()));
+    EXPECT_EQ(textBands(pane, {0, pane.getHeight() - lineHeight, pane.getWidth() - 20, lineHeight}), 1)
+        << "the last line at the bottom of the pane";
+}
+
+TEST(ScrollingTextWindow, WrappedParagraphsAreMeasuredAtTheLabelsWidth)
+{
+    const auto paragraph =
+        juce::String::repeatedString("Permission is granted to use, copy and change this software ", 12);
+    const auto text = paragraph + "\n\n" + paragraph + "\nEnd";
+    const int narrow = ScrollingTextWindow::measureTextHeight(text, 200);
+    const int wide = ScrollingTextWindow::measureTextHeight(text, ScrollingTextWindow::textWidth());
+    EXPECT_GT(narrow, wide) << "a narrower label needs more lines";
+
+    ScrollingTextWindow window(400, 400, "Licences", text, wide, false);
+    const auto picture = paintToImage(window.getTextLabel());
+    const int lineHeight = static_cast<int>(std::ceil(window.getTextLabel().getFont().getHeight()));
+    EXPECT_GE(textBands(picture, picture.getBounds()) * lineHeight, wide - 3 * lineHeight);
+}
+
+} // namespace
+} // namespace kvex::sevo::ui
