@@ -9,8 +9,10 @@
 #   JUCE_APP  the binaries' main is a JUCEApplication that runs the tests as it starts, for
 #             tests that put windows on the desktop (JUCE then installs its X error handlers).
 #   XVFB      every test (and the test discovery) runs under xvfb-run -a -s "-screen 0 1920x1080x24".
+#   WRAPPER <script>  every test (and the discovery) runs as `<script> <binary> <arguments>`, for
+#             areas that need a service of their own (such as a Secret Service); not with XVFB.
 function(sevo_add_test_area area)
-    cmake_parse_arguments(ARG "GUI;JUCE_APP;XVFB" "" "LINKS;ENVIRONMENT" ${ARGN})
+    cmake_parse_arguments(ARG "GUI;JUCE_APP;XVFB" "WRAPPER" "LINKS;ENVIRONMENT" ${ARGN})
     if(ARG_GUI AND ARG_JUCE_APP)
         message(FATAL_ERROR "sevo_add_test_area(${area}): GUI and JUCE_APP exclude each other")
     endif()
@@ -52,6 +54,8 @@ function(sevo_add_test_area area)
             # gtest_discover_tests runs the discovery and every test through the emulator.
             set_target_properties(${name} PROPERTIES
                 CROSSCOMPILING_EMULATOR "${SEVO_UI_TEST_XVFB_RUNNER}")
+        elseif(ARG_WRAPPER)
+            set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${ARG_WRAPPER}")
         endif()
         gtest_discover_tests(${name}
             DISCOVERY_MODE PRE_TEST
