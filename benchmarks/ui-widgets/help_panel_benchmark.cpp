@@ -1,6 +1,8 @@
 // One step of the help panel's pointer walk (the window walk and the search for the described
 // element) over a window of 2,000 components. The panel takes such a step every 123 ms.
+#include "model/AssetCatalog.h"
 #include "ui/toolkit/InfoTracker.h"
+#include "ui/toolkit/InfoView.h"
 
 #include <benchmark/benchmark.h>
 
@@ -103,7 +105,26 @@ void BM_HelpPanelStepFlat(benchmark::State& state)
     runSteps(state, false);
 }
 
+// The panel's own step: the walk and, since each step finds another element, new texts shown.
+void BM_InfoViewStepNested(benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    Window window(true);
+    const kvex::sevo::ui::AssetCatalog catalog;
+    kvex::sevo::ui::InfoView panel(catalog, [&] { return std::vector<juce::Component*>{&window.root}; });
+    window.root.addAndMakeVisible(panel);
+    panel.setBounds(1500, 0, 100, 1000);
+    panel.unfolded.set(true);
+    const juce::Point<int> points[] = {{10, 10}, {1450, 980}};
+    size_t turn = 0;
+    for (auto _ : state)
+    {
+        panel.step(points[turn++ % 2]);
+    }
+}
+
 BENCHMARK(BM_HelpPanelStepNested)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HelpPanelStepFlat)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InfoViewStepNested)->Unit(benchmark::kMicrosecond);
 
 } // namespace
