@@ -1,0 +1,87 @@
+#pragma once
+
+#include "ui/toolkit/AttributedLabel.h"
+#include "ui/toolkit/DialogLinkButton.h"
+#include "ui/toolkit/DrawableButton.h"
+#include "ui/toolkit/DrawableComponent.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+#include <string>
+
+namespace kvex::sevo::ui
+{
+
+class AssetCatalog;
+class UrlLauncher;
+
+// A modal prompt: a fixed-size panel laid out in absolute pixels, shown centred over the dimmed
+// backdrop. The alert window base gives it the look-and-feel's alert-box painting and JUCE's
+// modal state; none of the alert window's own texts, buttons or keys are used. Each part appears
+// only once its setter is called.
+class DialogComponent : public juce::AlertWindow
+{
+public:
+    static constexpr int defaultWidth = 412;
+    static constexpr int defaultHeight = 261;
+    static constexpr int buttonWidth = 135;
+    static constexpr int buttonHeight = 44;
+
+    DialogComponent();
+    ~DialogComponent() override;
+
+    void setTitle(const juce::String& caption, bool rounded);
+    void setCloseButton(AssetCatalog& assets, int result, int top, int rightMargin);
+    void setIcon(std::unique_ptr<juce::Drawable> drawable, int top, int size);
+    void setHeading(const juce::String& caption, int top, float fontHeight);
+    void setMessage(const juce::String& caption, int top, float fontHeight, int height);
+    void setAttributedMessage(const juce::AttributedString& attributed, int top, int height);
+    // `url` empty: the link logs and opens nothing. `launcher` null: the process-wide one.
+    void setLink(const juce::String& caption, const std::string& url, int top, float fontHeight,
+                 std::shared_ptr<UrlLauncher> launcher = {});
+    void setImage(const juce::Image& image, int top, int width, int height);
+    void setSecondaryButton(const juce::String& caption, int result);
+    void setConfirmButton(const juce::String& caption, bool noEscape);
+    void setButtonBottomMargin(int pixels);
+
+    void setDismissFlags(int newFlags) { dismissFlagBits = newFlags; }
+    int dismissFlags() const { return dismissFlagBits; }
+
+    juce::Label& getTitleLabel() { return titleLabel; }
+    DrawableButton& getCloseButton() { return closeButton; }
+    DrawableComponent& getIcon() { return icon; }
+    juce::Label& getHeadingLabel() { return headingLabel; }
+    AttributedLabel& getMessage() { return message; }
+    DialogLinkButton& getLink() { return link; }
+    juce::TextButton& getConfirmButton() { return confirmButton; }
+    juce::TextButton& getSecondaryButton() { return secondaryButton; }
+    juce::ImageComponent& getPicture() { return picture; }
+
+    void mouseDown(const juce::MouseEvent& event) override;
+    void mouseDrag(const juce::MouseEvent& event) override;
+    bool keyPressed(const juce::KeyPress& key) override;
+    void resized() override;
+    bool canModalEventBeSentToComponent(const juce::Component* target) override;
+    void inputAttemptWhenModal() override;
+    // The alert window would lay itself out again here; the dialog keeps its size.
+    void lookAndFeelChanged() override;
+
+private:
+    void endIfAnyInputDismisses();
+    void placeButtons();
+
+    juce::Label titleLabel;
+    DrawableButton closeButton;
+    DrawableComponent icon;
+    juce::Label headingLabel;
+    AttributedLabel message;
+    DialogLinkButton link;
+    juce::TextButton confirmButton;
+    juce::TextButton secondaryButton;
+    juce::ImageComponent picture;
+    int buttonBottomMargin = 25;
+    int dismissFlagBits = 0;
+};
+
+} // namespace kvex::sevo::ui
