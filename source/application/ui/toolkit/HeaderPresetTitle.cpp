@@ -10,7 +10,7 @@ namespace
 {
 constexpr int titleGap = 8;
 
-juce::String titleFor(const std::shared_ptr<interface::PresetName>& name)
+juce::String titleFor(const std::shared_ptr<const interface::PresetName>& name)
 {
     return name ? juce::String(kvex::util::toUpper(name->displayName())) : juce::String();
 }
@@ -26,7 +26,7 @@ HeaderPresetTitle::HeaderPresetTitle(const AssetCatalog& catalog)
     titleLabel.setBorderSize({});
     addAndMakeVisible(titleLabel);
 
-    connections.add(presetName.connect([this](const std::shared_ptr<interface::PresetName>& name)
+    connections.add(presetName.connect([this](const std::shared_ptr<const interface::PresetName>& name)
                                        { titleLabel.setText(titleFor(name), juce::dontSendNotification); }));
 }
 

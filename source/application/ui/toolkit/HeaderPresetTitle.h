@@ -25,7 +25,7 @@ public:
 
     void resized() override;
 
-    ObservableProperty<std::shared_ptr<interface::PresetName>> presetName;
+    ObservableProperty<std::shared_ptr<const interface::PresetName>> presetName;
 
 private:
     PresetNumber number;
