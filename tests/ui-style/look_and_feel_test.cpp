@@ -3,6 +3,7 @@
 #include "ui/toolkit/SevoLookAndFeel.h"
 
 #include "support/Pixels.h"
+#include "ui-support/GuiTest.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -14,9 +15,9 @@ namespace
 
 using test::alphaAt;
 using test::maxAlpha;
-using test::near;
-using test::paintComponent;
 using test::paintInto;
+using test::paintToImage;
+using test::sameArgb;
 
 class LookAndFeelTest : public ::testing::Test
 {
@@ -123,7 +124,7 @@ protected:
 
 TEST_F(ButtonPicture, EnabledButtonHasOpaqueFillAndDefaultOutline)
 {
-    const auto image = paintComponent(button);
+    const auto image = paintToImage(button);
     EXPECT_EQ(image.getPixelAt(fill.x, fill.y).getARGB(), 0xff333333u);
     EXPECT_EQ(image.getPixelAt(outline.x, outline.y).getARGB(), 0xff111111u);
     EXPECT_EQ(maxAlpha(text(), {20, 5, 60, 20}), 255);
@@ -134,11 +135,11 @@ TEST_F(ButtonPicture, DisabledButtonDrawsFillOutlineAndTextAtAlphaPointThree)
     button.setEnabled(false);
     const auto image = background(false);
     EXPECT_NEAR(alphaAt(image, fill.x, fill.y), 77, 1);
-    EXPECT_TRUE(near(image.getPixelAt(fill.x, fill.y).withAlpha(1.0f), Palette::buttonBackground, 3));
+    EXPECT_TRUE(sameArgb(image.getPixelAt(fill.x, fill.y).withAlpha(1.0f), Palette::buttonBackground, 3));
     // The outline lies over the fill, each at 0.3.
     const auto expectedEdge =
         Palette::buttonBackground.withAlpha(0.3f).overlaidWith(Palette::buttonOutline.withAlpha(0.3f));
-    EXPECT_TRUE(near(image.getPixelAt(outline.x, outline.y), expectedEdge, 3))
+    EXPECT_TRUE(sameArgb(image.getPixelAt(outline.x, outline.y), expectedEdge, 3))
         << image.getPixelAt(outline.x, outline.y).toDisplayString(true) << " vs "
         << expectedEdge.toDisplayString(true);
     const auto textAlpha = maxAlpha(text(), {20, 5, 60, 20});
@@ -188,12 +189,12 @@ protected:
 
 TEST_F(TextEditorPicture, EnabledEditorHasAnOutlineAndDisabledOneNone)
 {
-    const auto enabled = paintComponent(editor);
+    const auto enabled = paintToImage(editor);
     EXPECT_EQ(enabled.getPixelAt(60, 15).getARGB(), 0xff202324u);
     EXPECT_EQ(enabled.getPixelAt(60, 0).getARGB(), 0xff2d3133u);
 
     editor.setEnabled(false);
-    const auto disabled = paintComponent(editor);
+    const auto disabled = paintToImage(editor);
     EXPECT_EQ(disabled.getPixelAt(60, 0), disabled.getPixelAt(60, 15));
     EXPECT_EQ(disabled.getPixelAt(0, 15), disabled.getPixelAt(60, 15));
 }
@@ -248,7 +249,7 @@ TEST_F(LookAndFeelTest, PopupMenuAndTooltipBackgrounds)
     EXPECT_EQ(menu.getPixelAt(40, 0).getARGB(), 0xff2b2f30u);
 
     const auto tip = paintInto(120, 30, [&](juce::Graphics& g) { lookAndFeel.drawTooltip(g, "", 120, 30); });
-    EXPECT_TRUE(near(tip.getPixelAt(60, 15), juce::Colour{0x99000000}));
+    EXPECT_TRUE(sameArgb(tip.getPixelAt(60, 15), juce::Colour{0x99000000}, 2));
     EXPECT_GT(tip.getPixelAt(60, 0).getAlpha(), 0x99);
 }
 

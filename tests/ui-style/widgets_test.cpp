@@ -8,6 +8,7 @@
 #include "ui/toolkit/SevoLookAndFeel.h"
 
 #include "support/Pixels.h"
+#include "ui-support/GuiTest.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -20,9 +21,9 @@ namespace
 {
 
 using test::maxAlpha;
-using test::near;
-using test::paintComponent;
 using test::paintInto;
+using test::paintToImage;
+using test::sameArgb;
 
 // Columns [first, last] that hold any whitish pixel (the texts are white) in the given rows.
 std::optional<juce::Range<int>> inkColumns(const juce::Image& image, juce::Range<int> rows,
@@ -122,7 +123,7 @@ TEST_F(ButtonTest, FixedImageSitsAtTheMarginAndTheTextFollowsIt)
     button.setText("Go to the amplifier page");
     EXPECT_EQ(button.getImageBounds(), (juce::Rectangle<float>{8.0f, 8.0f, 24.0f, 24.0f}));
 
-    const auto image = paintComponent(button);
+    const auto image = paintToImage(button);
     EXPECT_EQ(image.getPixelAt(20, 20), juce::Colours::red);
     EXPECT_EQ(image.getPixelAt(4, 20).getARGB(), Palette::buttonBackground.getARGB());
     EXPECT_EQ(image.getPixelAt(36, 20).getARGB(), Palette::buttonBackground.getARGB());
@@ -136,7 +137,7 @@ TEST_F(ButtonTest, FixedImageSitsAtTheMarginAndTheTextFollowsIt)
 TEST_F(ButtonTest, TextWithoutImageIsCentred)
 {
     button.setText("OK");
-    const auto ink = inkColumns(paintComponent(button), {10, 30});
+    const auto ink = inkColumns(paintToImage(button), {10, 30});
     ASSERT_TRUE(ink.has_value());
     EXPECT_NEAR((ink->getStart() + ink->getEnd()) / 2.0, 100.0, 3.0);
 }
@@ -146,7 +147,7 @@ TEST_F(ButtonTest, DisabledTextIsDrawnAtAlphaPointThree)
     button.setDrawsBackground(false);
     button.setText("WWW");
     button.setFont(headingFont(30.0f));
-    EXPECT_EQ(maxAlpha(paintComponent(button), {0, 0, 200, 40}), 255);
+    EXPECT_EQ(maxAlpha(paintToImage(button), {0, 0, 200, 40}), 255);
     button.setEnabled(false);
     EXPECT_NEAR(maxAlpha(paintInto(200, 40, [&](juce::Graphics& g) { button.paintButton(g, false, false); }),
                          {0, 0, 200, 40}),
@@ -169,7 +170,7 @@ TEST_F(ButtonTest, PressedTextIsContrasted)
         return result;
     };
     EXPECT_EQ(brightest(false), juce::Colours::white);
-    EXPECT_TRUE(near(brightest(true), juce::Colours::white.contrasting(0.05f)));
+    EXPECT_TRUE(sameArgb(brightest(true), juce::Colours::white.contrasting(0.05f), 2));
 }
 
 TEST_F(ButtonTest, PressAndReleaseHandlersReplaceTheButtonsOwnHandling)
@@ -211,7 +212,7 @@ TEST(LinkButtonTest, DrawsBlueTextWithoutBackgroundAndShowsTheHand)
     link.setLookAndFeel(&lookAndFeel);
     link.setSize(120, 30);
     link.setText("Privacy policy");
-    const auto image = paintComponent(link);
+    const auto image = paintToImage(link);
     link.setLookAndFeel(nullptr);
     EXPECT_EQ(image.getPixelAt(2, 2).getAlpha(), 0);
     EXPECT_EQ(link.findColour(juce::DrawableButton::textColourId), Palette::linkBlue);
@@ -230,7 +231,7 @@ TEST(AttributedLabelTest, TextAreaIsNinetyPercentCentredWhenTheStringIsCentred)
                     juce::Colours::white);
         text.setJustification(justification);
         label.setText(text);
-        return inkColumns(paintComponent(label), {0, 40});
+        return inkColumns(paintToImage(label), {0, 40});
     };
     const auto left = inkOf(juce::Justification::topLeft);
     ASSERT_TRUE(left.has_value());
@@ -264,7 +265,7 @@ TEST(DrawableComponentTest, FillsItsAreaCentredKeepingProportions)
     DrawableComponent component;
     component.setSize(40, 40);
     component.setDrawable(twoHalves());
-    const auto image = paintComponent(component);
+    const auto image = paintToImage(component);
 
     // Headless there is no display: rendered at scale 1, the picture's own size.
     EXPECT_EQ(component.getImage().getBounds(), (juce::Rectangle<int>{0, 0, 40, 40}));
@@ -285,7 +286,7 @@ TEST(DrawableComponentTest, CompositeIsFittedByItsContentArea)
     DrawableComponent component;
     component.setSize(40, 40);
     component.setDrawable(std::move(composite));
-    const auto image = paintComponent(component);
+    const auto image = paintToImage(component);
     EXPECT_EQ(image.getPixelAt(10, 10), juce::Colours::red);
     EXPECT_EQ(image.getPixelAt(30, 30).getAlpha(), 0);
 }
@@ -297,9 +298,9 @@ TEST(DrawableComponentTest, RendersAgainAtTheNewSizeAndDimsWhenDisabled)
     std::shared_ptr<juce::Drawable> drawable = twoHalves();
     component.setDrawable(drawable);
     EXPECT_EQ(component.getDrawable(), drawable);
-    paintComponent(component);
+    paintToImage(component);
     component.setSize(80, 20);
-    paintComponent(component);
+    paintToImage(component);
     EXPECT_EQ(component.getImage().getBounds(), (juce::Rectangle<int>{0, 0, 80, 20}));
 
     component.setEnabled(false);
@@ -310,7 +311,7 @@ TEST(DrawableComponentTest, WithoutDrawablePaintsNothing)
 {
     DrawableComponent component;
     component.setSize(40, 40);
-    EXPECT_EQ(maxAlpha(paintComponent(component), {0, 0, 40, 40}), 0);
+    EXPECT_EQ(maxAlpha(paintToImage(component), {0, 0, 40, 40}), 0);
 }
 
 TEST(ScaleableLabelTest, FontScalesWithTheHeightOverTheReferenceArea)

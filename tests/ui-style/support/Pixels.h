@@ -2,12 +2,15 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <algorithm>
 #include <functional>
 
-namespace kvex::sevo::ui::test
+// Picture helpers beside the shared ones in ui-support/GuiTest.h.
+namespace kvex::sevo::test
 {
 
-// A transparent ARGB picture of the given size painted by the function.
+// A transparent ARGB picture of the given size painted by the function (for drawing calls of a
+// look-and-feel made directly).
 inline juce::Image paintInto(int width, int height, const std::function<void(juce::Graphics&)>& paint)
 {
     juce::Image image{juce::Image::ARGB, width, height, true};
@@ -16,26 +19,9 @@ inline juce::Image paintInto(int width, int height, const std::function<void(juc
     return image;
 }
 
-inline juce::Image paintComponent(juce::Component& component)
-{
-    return paintInto(component.getWidth(), component.getHeight(),
-                     [&](juce::Graphics& g) { component.paintEntireComponent(g, true); });
-}
-
 inline int alphaAt(const juce::Image& image, int x, int y)
 {
     return image.getPixelAt(x, y).getAlpha();
-}
-
-// True when a and b differ by at most the tolerance in every channel (blending rounds).
-inline bool near(juce::Colour a, juce::Colour b, int tolerance = 2)
-{
-    const auto close = [tolerance](int p, int q)
-    {
-        return std::abs(p - q) <= tolerance;
-    };
-    return close(a.getAlpha(), b.getAlpha()) && close(a.getRed(), b.getRed()) &&
-           close(a.getGreen(), b.getGreen()) && close(a.getBlue(), b.getBlue());
 }
 
 // The largest alpha in the area: how strongly anything was drawn there.
@@ -48,4 +34,4 @@ inline int maxAlpha(const juce::Image& image, juce::Rectangle<int> area)
     return result;
 }
 
-} // namespace kvex::sevo::ui::test
+} // namespace kvex::sevo::test
