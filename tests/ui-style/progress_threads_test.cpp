@@ -24,19 +24,24 @@ TEST(CircularProgressThreadsTest, ProgressSetFromAWorkerWhilePainting)
     progress.setSize(100, 80);
     progress.setVisible(true);
 
-    std::atomic<bool> done{false};
+    // The worker keeps reporting until the message thread has painted a number of times while it
+    // ran, so that writes and paints overlap; its last report is the full ring.
+    std::atomic<bool> stop{false};
+    std::atomic<int> reports{0};
     std::thread worker(
         [&]
         {
-            for (int step = 0; step <= 1000; ++step)
+            for (int step = 0; !stop.load(); step = (step + 1) % 1000)
+            {
                 progress.setProgress(step / 1000.0);
-            done = true;
+                ++reports;
+            }
+            progress.setProgress(1.0);
         });
 
-    while (!done.load())
-    {
+    for (int paints = 0; paints < 20 || reports.load() < 1000; ++paints)
         paintToImage(progress);
-    }
+    stop = true;
     worker.join();
 
     // The last value shows at the next paint: the full ring.
