@@ -183,8 +183,18 @@ TEST(FontsTest, TextWidthsDoNotDependOnTheMachinesFonts)
     // JUCE reads the font folders from fonts.conf itself, not through fontconfig: JUCE_FONT_PATH
     // replaces them with an empty folder; FONTCONFIG_FILE empties fontconfig's view as well.
     std::vector<std::string> environment;
+    // The child must not write the parent's test report or pick up a shard or filter of the
+    // parent's run; the variables set below replace any of the parent's.
+    const auto replaced = [](const std::string& entry)
+    {
+        for (const auto* prefix : {"GTEST_", "JUCE_FONT_PATH=", "FONTCONFIG_FILE=", widthsOutputVariable})
+            if (entry.rfind(prefix, 0) == 0)
+                return true;
+        return false;
+    };
     for (char** entry = environ; *entry != nullptr; ++entry)
-        environment.emplace_back(*entry);
+        if (!replaced(*entry))
+            environment.emplace_back(*entry);
     environment.push_back("JUCE_FONT_PATH=" + (directory / "empty").string());
     environment.push_back("FONTCONFIG_FILE=" + config.string());
     environment.push_back(std::string(widthsOutputVariable) + "=" + output.string());
