@@ -218,15 +218,22 @@ void drawAll(const std::vector<Job>& jobs, const juce::File& folder)
 int main(int argc, char** argv)
 {
     std::string looks, pictures, output, list;
-    for (int i = 1; i + 1 < argc; i += 2)
+    bool known = argc % 2 == 1;
+    for (int i = 1; known && i + 1 < argc; i += 2)
     {
         const std::string option = argv[i];
-        (option == "--looks"      ? looks
-         : option == "--pictures" ? pictures
-         : option == "--output"   ? output
-                                  : list) = argv[i + 1];
+        std::string* target = option == "--looks"      ? &looks
+                              : option == "--pictures" ? &pictures
+                              : option == "--output"   ? &output
+                              : option == "--list"     ? &list
+                                                       : nullptr;
+        known = target != nullptr;
+        if (known)
+        {
+            *target = argv[i + 1];
+        }
     }
-    if (looks.empty() || pictures.empty() || output.empty() || list.empty())
+    if (!known || looks.empty() || pictures.empty() || output.empty() || list.empty())
     {
         std::cerr
             << "usage: sevo_draw_pictures --looks <json> --pictures <txt> --output <folder> --list <file>\n";

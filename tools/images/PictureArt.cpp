@@ -172,12 +172,25 @@ void paintLegend(const Job& job, Graphics& g, const std::string& kind)
                                          onCircle(centre, size * 0.46f, degrees)),
                        std::max(1.0f, size * 0.015f));
         }
-        else
+        else if (kind == "zeroten")
         {
             g.setColour(Colour(0xfff0f0f0));
             g.setFont(font(size * 0.085f));
-            const auto label = kind == "zeroten" ? juce::String(i) : juce::String(i == 0 ? 1 : i);
-            g.drawText(label,
+            g.drawText(juce::String(i),
+                       Rectangle<float>(size * 0.14f, size * 0.1f)
+                           .withCentre(onCircle(centre, size * 0.43f, degrees)),
+                       juce::Justification::centred, false);
+        }
+    }
+    if (kind == "numbers")
+    {
+        // 1 to 10 spread over the same sweep.
+        g.setColour(Colour(0xfff0f0f0));
+        g.setFont(font(size * 0.085f));
+        for (int n = 1; n <= 10; ++n)
+        {
+            const float degrees = -135.0f + 30.0f * static_cast<float>(n - 1);
+            g.drawText(juce::String(n),
                        Rectangle<float>(size * 0.14f, size * 0.1f)
                            .withCentre(onCircle(centre, size * 0.43f, degrees)),
                        juce::Justification::centred, false);
