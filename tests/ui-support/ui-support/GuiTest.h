@@ -10,9 +10,11 @@
 //             timers and callAsync work, components are built and painted headless.
 //   JUCE_APP  main() is a JUCEApplication that runs the tests while it starts; use it (with
 //             XVFB) for tests that put windows on the desktop, since JUCE installs its X error
-//             handlers only for an application.
+//             handlers only for an application (under GUI, Xlib's default handler ends the process
+//             on the first BadAtom). GUI with XVFB suits tests that only need displays.
 //   XVFB      every test, and the test listing, runs under xvfb-run -a -s "-screen 0 1920x1080x24".
-//             Without it there is no display: Desktop::getDisplays() is empty.
+//             Without it there is no display: Desktop::getDisplays() is empty. Under Xvfb JUCE prints
+//             "ERROR: X returned BadAtom ..." lines for window properties it asks for; they do no harm.
 //
 // In a test:
 //
