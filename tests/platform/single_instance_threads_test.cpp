@@ -163,11 +163,14 @@ TEST_F(SingleInstanceTest, LongestAcceptedMessageArrivesWhole)
 
 TEST_F(SingleInstanceTest, PeerOfAnotherUserIsNotHeard)
 {
+    LogCapture log;
     Inbox inbox;
     SingleInstance first(options(::getuid() + 1));
     ASSERT_EQ(first.start(inbox.handler()), Role::primary);
-    // The sender's wait for the listener to close its end makes the refusal complete before this check.
-    EXPECT_TRUE(SingleInstance(options()).sendToPrimary("from a stranger"));
+    // The listener may close before the whole message is written, so the send itself can fail; it
+    // returns only once the listener has closed its end, after the refusal was logged.
+    SingleInstance(options()).sendToPrimary("from a stranger");
+    EXPECT_NE(log.text().find("refused a hand-over from another user"), std::string::npos);
     EXPECT_TRUE(inbox.messages().empty());
 }
 

@@ -129,7 +129,7 @@ void AnalyticsRecorder::settle() const
         return n;
     };
     const std::size_t before = markers();
-    sevo::ui::analytics::client().track(markerEvent, {}, true);
+    sevo::ui::analytics::client().track(markerEvent, {});
     waitUntil([&](const std::vector<Event>&) { return markers() > before; });
 }
 

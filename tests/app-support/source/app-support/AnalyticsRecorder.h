@@ -39,7 +39,9 @@ public:
     bool waitUntil(const std::function<bool(const std::vector<Event>&)>& condition,
                    std::chrono::milliseconds limit = std::chrono::seconds(20)) const;
     bool waitForCount(const std::string& name, std::size_t count) const;
-    // Sends a marker synchronously and waits for it, so reports queued before it have been sent.
+    // Queues a marker behind the reports queued so far and waits for it: those reports have then been
+    // sent, though one still in flight may arrive just after. Tests of exact counts wait for the
+    // count they expect first, then settle, then compare.
     void settle() const;
     // Forget the reports so far.
     void clear();
