@@ -17,6 +17,7 @@ namespace kvex::sevo::ui
 {
 namespace
 {
+using test::pixelIs;
 using test::pumpUntil;
 
 const juce::KeyPress escape(juce::KeyPress::escapeKey);
@@ -308,6 +309,14 @@ TEST(DialogComponent, PartsAppearWhereTheirSettersPutThem)
     auto icon = std::make_unique<juce::DrawableRectangle>();
     dialog.setIcon(std::move(icon), 30, 48);
     EXPECT_EQ(dialog.getIcon().getBounds(), juce::Rectangle<int>(206 - 24, 30, 48, 48));
+
+    dialog.setSecondaryButton("Cancel", 100);
+    dialog.setConfirmButton("Overwrite", false);
+    const auto picture = test::paintToImage(dialog);
+    test::savePng(picture, juce::File("/tmp/lists-dialog.png"));
+    const auto confirm = dialog.getConfirmButton().getBounds();
+    EXPECT_TRUE(pixelIs(picture, confirm.getX() + 10, confirm.getCentreY(), juce::Colour(0xff28925e), 12))
+        << "the confirm button's green";
 }
 
 TEST(DialogComponent, LinkOpensExactlyItsAddressThroughTheLauncher)
