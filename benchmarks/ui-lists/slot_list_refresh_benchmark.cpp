@@ -40,7 +40,8 @@ void BM_SlotListUnchangedRefresh(benchmark::State& state)
     AssetCatalog assets;
     CountingSlotList model(assets);
     for (int i = 0; i < slotCount; ++i)
-        model.items.push_back(std::make_shared<PresetListItemObject>("Preset " + std::to_string(i + 1), false, assets));
+        model.items.push_back(
+            std::make_shared<PresetListItemObject>("Preset " + std::to_string(i + 1), false, assets));
     ListView list;
     // The save-as dialog's list: about seven rows on screen.
     list.setSize(360, 7 * 62);
@@ -52,7 +53,8 @@ void BM_SlotListUnchangedRefresh(benchmark::State& state)
     for (auto _ : state)
         model.modelChanged.emit();
     state.counters["rowsFilledPerRefresh"] =
-        static_cast<double>(model.fills) / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+        static_cast<double>(model.fills) /
+        static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.SetLabel("60 rows, 7 on screen");
 }
 BENCHMARK(BM_SlotListUnchangedRefresh)->Unit(benchmark::kMicrosecond);
