@@ -8,6 +8,8 @@
 
 #include <cstring>
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace
 {
@@ -95,6 +97,22 @@ TEST(ResourceTable, EveryNameIsFoundWithItsOwnData)
         ASSERT_NE(data, nullptr) << resources::resourceNames[i];
         EXPECT_GT(size, 0) << resources::resourceNames[i];
         EXPECT_EQ(data[size], '\0') << resources::resourceNames[i];
+    }
+}
+
+// Firmware is embedded only when the build is given it; otherwise its constants are null and 0.
+TEST(ResourceTable, FirmwareConstantsAgreeWithTheLookup)
+{
+    const std::vector<std::tuple<const char*, const char*, int>> images{
+        {"kestrinqz_2_0_6_bin", resources::kestrinqz_2_0_6_bin, resources::kestrinqz_2_0_6_binSize},
+        {"kestrinqz50_2_0_6_bin", resources::kestrinqz50_2_0_6_bin, resources::kestrinqz50_2_0_6_binSize},
+        {"dovraqz_2_0_6_bin", resources::dovraqz_2_0_6_bin, resources::dovraqz_2_0_6_binSize}};
+    for (const auto& [name, data, size] : images)
+    {
+        int found = -1;
+        EXPECT_EQ(resources::findResource(name, found), data) << name;
+        EXPECT_EQ(found, size) << name;
+        EXPECT_EQ(data == nullptr, size == 0) << name;
     }
 }
 
