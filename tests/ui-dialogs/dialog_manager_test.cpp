@@ -1,6 +1,7 @@
 #include "ui/toolkit/DialogComponent.h"
 #include "ui/toolkit/DialogComponentManager.h"
 #include "ui/toolkit/DialogResult.h"
+#include "ui/toolkit/PopupItemComponent.h"
 
 #include "ui-support/GuiTest.h"
 
@@ -214,6 +215,33 @@ TEST(DialogComponentManager, MenuChoicesRunOnlyEnabledEntries)
     DialogComponentManager::runMenuChoice(entries, 1);
     DialogComponentManager::runMenuChoice(entries, 3);
     EXPECT_EQ(ran, (std::vector<int>{1, 3}));
+}
+
+TEST(DialogComponentManager, MenuRowsAreNumberedFromOneWithTheirInfoAndState)
+{
+    Root root;
+    juce::Component target;
+    target.setBounds(600, 40, 200, 30);
+    root.addAndMakeVisible(target);
+    root.manager.showMenu(target, {{"Rename", [] {}, false, "", true},
+                                   {"Clear", [] {}, true, "Clears the preset", false},
+                                   {"Export", [] {}, false, "", true}});
+    std::vector<int> ids;
+    std::vector<bool> enabled;
+    std::vector<juce::String> info;
+    for (juce::PopupMenu::MenuItemIterator it(root.manager.getMenu()); it.next();)
+    {
+        const auto& item = it.getItem();
+        ids.push_back(item.itemID);
+        enabled.push_back(item.isEnabled);
+        ASSERT_NE(dynamic_cast<PopupItemComponent*>(item.customComponent.get()), nullptr);
+        info.push_back(item.customComponent->getProperties()["infoMessage"].toString());
+    }
+    EXPECT_EQ(ids, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(enabled, (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(info, (std::vector<juce::String>{"", "Clears the preset", ""}));
+    juce::PopupMenu::dismissAllActiveMenus();
+    pumpPending();
 }
 
 TEST(DialogComponentManager, ShowingADialogClosesAnOpenMenu)

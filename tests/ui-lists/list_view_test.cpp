@@ -171,6 +171,18 @@ TEST_F(ListFixture, ProgrammaticSelectScrollsAndIsDisplayOnly)
     EXPECT_LE(area.getBottom(), list.getHeight()) << "row 9 scrolled into view";
 }
 
+TEST_F(ListFixture, TheListBoxGivingTheSameSelectionTwiceEmitsOnce)
+{
+    show(5);
+    juce::SparseSet<int> rows;
+    rows.addRange({2, 3});
+    list.setSelectedRows(rows, juce::sendNotification);
+    list.setSelectedRows(rows, juce::sendNotification);
+    ASSERT_EQ(model.changes.size(), 1u);
+    EXPECT_TRUE(std::get<1>(model.changes[0])) << "a change in the list is the user's";
+    EXPECT_EQ(model.getSelectedRow(), 2);
+}
+
 TEST_F(ListFixture, RefusedRowKeepsTheListBoxSelectionAndIsReportedOnce)
 {
     show(5);

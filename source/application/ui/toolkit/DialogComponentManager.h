@@ -43,6 +43,8 @@ public:
     static void runMenuChoice(const std::vector<MenuEntry>& entries, int chosenId);
 
     std::shared_ptr<DialogComponent> currentDialog() const { return current; }
+    // The menu last shown.
+    const juce::PopupMenu& getMenu() const { return menu; }
 
 private:
     void onModalResult(int result, const std::shared_ptr<DialogComponent>& dialog, const Callback& callback,
