@@ -282,7 +282,10 @@ TEST_F(ListFixture, OverfullListKeepsFullWidthRowsUnderTheScrollBar)
     const int x = bar.getX() + bar.getWidth() / 2;
     const auto thumbTop =
         static_cast<int>(bar.getCurrentRangeStart() * bar.getHeight() / bar.getMaximumRangeLimit());
-    EXPECT_FALSE(pixelIs(picture, x, thumbTop + 4, juce::Colours::transparentBlack));
+    test::savePng(picture, juce::File("/tmp/lists-overfull.png"));
+    EXPECT_FALSE(
+        test::sameArgb(test::pixelAt(picture, x, thumbTop + 4), test::pixelAt(picture, 100, thumbTop + 4)))
+        << "the thumb differs from the row beside it";
 
     show(2, 3 * 62);
     model.setRows(2);
