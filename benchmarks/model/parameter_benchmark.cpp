@@ -67,7 +67,7 @@ void setNormalized(benchmark::State& state)
     for (auto _ : state)
     {
         model->setNormalized(p);
-        benchmark::DoNotOptimize(model->normalized());
+        benchmark::DoNotOptimize(model->normalizedValue());
         p = nextPosition(p);
     }
 }

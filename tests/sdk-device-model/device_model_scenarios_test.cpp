@@ -63,10 +63,11 @@ TEST_F(DeviceModelTest, AFreshModelPublishesNothingBeyondItsReplays)
 {
     SevoDeviceModel fresh{3};
     PublicationLog freshLog{fresh.observable()};
-    EXPECT_EQ(freshLog.take(), (Lines{"edited 0", "listInfo slot=none name='' edited=0",
-                                      "chain slot=none edited=0 auditioning=0 loaded=0 focus='' name=''",
-                                      "presetList 0", "usbGain 0", "auditioning 0", "qaSlots",
-                                      "firmwareVersion ''", "undoRedo 00", "compatibility 3"}));
+    EXPECT_EQ(freshLog.take(),
+              (Lines{"edited 0", "listInfo slot=none name='' edited=0",
+                     "chain slot=none edited=0 auditioning=0 loaded=0 focus='' name=''", "presetList 0",
+                     "usbGain 0", "auditioning 0", "qaSlots", "firmwareVersion ''", "undoRedo 00"}))
+        << "no firmware verdict before the version is known";
     EXPECT_EQ(fresh.currentPresetIndex(), noAmpIndex);
     EXPECT_TRUE(fresh.historyEmpty());
     EXPECT_EQ(fresh.deviceFamily(), 3);

@@ -293,14 +293,16 @@ TEST_F(DeviceParameters, KnobPositionIsConvertedToTheParameterType)
 TEST_F(DeviceParameters, TypedTextIsReadThroughTheTemplate)
 {
     TestDevice device(7, makeModel(), true);
-    EXPECT_FALSE(device.parseParameterValue("DIRI_ShimmerVerb", "mix", "abc").has_value());
-    EXPECT_FALSE(device.parseParameterValue("DIRI_ShimmerVerb", "interval", "third").has_value());
-    EXPECT_EQ(device.parseParameterValue("DIRI_ShimmerVerb", "interval", "fifth"), 1.0);
-    EXPECT_FALSE(device.parseParameterValue("DIRI_NoSuchUnit", "mix", "0.5").has_value());
-    const auto mix = device.parseParameterValue("DIRI_ShimmerVerb", "mix", "0.5");
-    ASSERT_TRUE(mix.has_value());
-    EXPECT_GE(*mix, 0.0);
-    EXPECT_LE(*mix, 1.0);
+    EXPECT_FALSE(device.parseParameterValue("DIRI_ShimmerVerb", "mix", "abc").ok);
+    EXPECT_FALSE(device.parseParameterValue("DIRI_ShimmerVerb", "interval", "third").ok);
+    const auto fifth = device.parseParameterValue("DIRI_ShimmerVerb", "interval", "fifth");
+    EXPECT_TRUE(fifth.ok);
+    EXPECT_EQ(fifth.value, 1.0);
+    EXPECT_FALSE(device.parseParameterValue("DIRI_NoSuchUnit", "mix", "0.5").ok);
+    const auto [ok, mix] = device.parseParameterValue("DIRI_ShimmerVerb", "mix", "0.5");
+    ASSERT_TRUE(ok);
+    EXPECT_GE(mix, 0.0);
+    EXPECT_LE(mix, 1.0);
 }
 
 TEST_F(DeviceParameters, UnitsAndValueTypes)

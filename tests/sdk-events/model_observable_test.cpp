@@ -63,9 +63,17 @@ TEST_F(ModelObservableTest, ReplayingSubjectsHandOutTheirInitialValuesAtOnce)
                                    [&](const model::PublishedPresetList& l) {
                                        seen.push_back(l ? "list " + std::to_string(l->size()) : "list none");
                                    });
-    EXPECT_EQ(seen, (std::vector<std::string>{"compatibility 3", "listInfo 1 0", "chain 1000", "edited 0",
-                                              "auditioning 0", "gain 0.000000", "qa 0", "version ''",
-                                              "undo 00", "list 0"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"listInfo 1 0", "chain 1000", "edited 0", "auditioning 0",
+                                              "gain 0.000000", "qa 0", "version ''", "undo 00", "list 0"}))
+        << "no firmware verdict before one is published";
+
+    // The first verdict is kept for every later subscriber.
+    seen.clear();
+    observable.publishFirmwareCompatibility(FirmwareCompatibility::firmwareTooOld);
+    observable.subscribeFirmwareCompatibility(
+        &other, [&](const FirmwareCompatibility& c)
+        { seen.push_back("later " + std::to_string(static_cast<int>(c))); });
+    EXPECT_EQ(seen, (std::vector<std::string>{"compatibility 2", "later 2"}));
 }
 
 TEST_F(ModelObservableTest, PlainSubjectsReplayNothing)

@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Case{"QuarterValue", unitRange, [](Model& m) { m.setNormalized(0.25); }, value, 0.25},
         Case{"QuarterNormalized", unitRange, [](Model& m) { m.setNormalized(0.25); },
-             [](const Model& m) -> Observed { return m.normalized(); }, 0.25},
+             [](const Model& m) -> Observed { return m.normalizedValue(); }, 0.25},
         Case{"QuarterRemapped", unitRange, [](Model& m) { m.setNormalized(0.25); },
              [](const Model& m) -> Observed { return double{m.remappedValue()}; }, -5.0},
         Case{"QuarterText", unitRange, [](Model& m) { m.setNormalized(0.25); },
@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"TaperedRemapText", decibels, [](Model& m) { m.setNormalized(0.5); },
              [](const Model& m) -> Observed { return m.remappedValueText(); }, std::string("5.0")},
         Case{"TaperedNormalized", decibels, [](Model& m) { m.setNormalized(0.5); },
-             [](const Model& m) -> Observed { return m.normalized(); }, 0.5},
+             [](const Model& m) -> Observed { return m.normalizedValue(); }, 0.5},
         Case{"TaperedTypedEntry", decibels, nullptr,
              [](const Model& m) -> Observed { return m.normalizedForFloat(5.0f); }, 0.5},
         Case{"RemapUnitsReplaceUnits", decibels, nullptr,
@@ -279,7 +279,7 @@ TEST(ContinuousModelTest, CopySharesTapersAndNothingElse)
     EXPECT_FLOAT_EQ(copy.floatValue(), -30.0f);
     copy.setNormalized(0.5);
     EXPECT_FLOAT_EQ(source.floatValue(), -30.0f);
-    EXPECT_NEAR(copy.normalized(), 0.5, 1e-4);
+    EXPECT_NEAR(copy.normalizedValue(), 0.5, 1e-4);
 }
 
 TEST(ContinuousModelTest, RangeConstructor)

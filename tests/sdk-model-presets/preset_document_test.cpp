@@ -238,13 +238,13 @@ TEST(PresetInfoTest, DefaultsAndNoName)
               R"("preset_id":"","product_id":"","source_id":"","timestamp":0}})");
 }
 
-TEST(PresetInfoTest, CopyHoldsAPlainNameOfItsOwn)
+TEST(PresetInfoTest, CopyHoldsANameOfItsOwnOfTheSameKind)
 {
     PresetInfo source;
     source.setDisplayName("CLEAN   CHIME   ", "kestrin-qz");
     ASSERT_NE(dynamic_cast<const kvex::sevo::interface::PresetNameQZ*>(&source.presetName()), nullptr);
     const PresetInfo copy(source);
-    EXPECT_EQ(dynamic_cast<const kvex::sevo::interface::PresetNameQZ*>(&copy.presetName()), nullptr);
+    EXPECT_NE(dynamic_cast<const kvex::sevo::interface::PresetNameQZ*>(&copy.presetName()), nullptr);
     EXPECT_NE(&copy.presetName(), &source.presetName());
     EXPECT_EQ(copy.displayName(), source.displayName());
     EXPECT_EQ(copy.deviceName(), "CLEAN   CHIME   ");

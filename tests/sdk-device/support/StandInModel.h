@@ -52,6 +52,8 @@ public:
     void subscribeClosing(OwnerKey owner, Callback<bool> callback) override;
     void subscribeModalState(OwnerKey owner, Callback<kvex::sevo::interface::ModalState> callback) override;
     void unsubscribe(OwnerKey owner) override;
+    /// A model observable of its own that nothing here publishes on.
+    kvex::sevo::model::SevoDeviceModelObservable& modelObservable() override { return modelSubjects; }
     void publishFirmwareCompatibility(kvex::sevo::interface::FirmwareCompatibility compatibility) override;
     void publishModalState(const kvex::sevo::interface::ModalState& state) override;
     void publishBackupRestoreState(const kvex::sevo::interface::BackupRestoreState& state) override;
@@ -103,10 +105,10 @@ private:
     void record(std::vector<std::string>& list, std::string text);
 
     Observable observable;
+    kvex::sevo::model::SevoDeviceModelObservable modelSubjects;
     kvex::util::ReplaySubject<std::string> firmwareVersion{std::string()};
     kvex::util::Subject<bool> connected;
-    kvex::util::ReplaySubject<kvex::sevo::interface::FirmwareCompatibility> compatibility{
-        kvex::sevo::interface::FirmwareCompatibility::undetermined};
+    kvex::util::ReplaySubject<kvex::sevo::interface::FirmwareCompatibility> compatibility;
     kvex::util::Subject<bool> closing;
     kvex::util::Subject<kvex::sevo::interface::ModalState> modal;
 

@@ -6,6 +6,7 @@
 #include "model/BackupRestoreState.h"
 #include "model/FirmwareCompatibility.h"
 #include "model/ModalState.h"
+#include "model/SevoDeviceModelObservable.h"
 
 #include <functional>
 #include <memory>
@@ -42,6 +43,8 @@ public:
     virtual void subscribeClosing(OwnerKey owner, Callback<bool> callback) = 0;
     virtual void subscribeModalState(OwnerKey owner, Callback<ModalState> callback) = 0;
     virtual void unsubscribe(OwnerKey owner) = 0;
+    /// Where every value the model publishes can be followed.
+    virtual model::SevoDeviceModelObservable& modelObservable() = 0;
 
     virtual void publishFirmwareCompatibility(FirmwareCompatibility compatibility) = 0;
     virtual void publishModalState(const ModalState& state) = 0;

@@ -5,12 +5,19 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace kvex::sevo::interface
 {
+
+/// A typed text read as a knob position: ok is false (and value 0) when the text does not parse
+/// or the parameter is unknown.
+struct ParsedParameterValue
+{
+    bool ok = false;
+    double value = 0.0;
+};
 
 /// Every command the program gives an amplifier. Each posts one or more events and returns at
 /// once; results arrive as updates published by the device model. Callable from any thread.
@@ -26,7 +33,9 @@ public:
     virtual void restartSync() = 0;
     virtual void auditionPreset(const std::string& presetJson) = 0;
     virtual void loadPreset(AmpIndex index) = 0;
-    virtual void auditionFactoryPreset(std::size_t factoryIndex) = 0;
+    /// Auditions a factory preset by its index in the device's factory presets; an index outside
+    /// them throws std::runtime_error to the caller.
+    virtual void auditionFactoryPreset(AmpIndex factoryIndex) = 0;
     virtual void loadNextPreset() = 0;
     virtual void loadPreviousPreset() = 0;
     virtual void requestPreset(AmpIndex index) = 0;
@@ -50,9 +59,9 @@ public:
     virtual void setTapTimeBPM(const std::string& nodeId, float bpm) = 0;
     virtual void setParameter(const std::string& dspUnitId, const std::string& nodeId,
                               const std::string& parameterId, double normalized) = 0;
-    virtual std::optional<double> parseParameterValue(const std::string& dspUnitId,
-                                                      const std::string& parameterId,
-                                                      const std::string& text) = 0;
+    virtual ParsedParameterValue parseParameterValue(const std::string& dspUnitId,
+                                                     const std::string& parameterId,
+                                                     const std::string& text) = 0;
     virtual void backup(const std::string& path) = 0;
     virtual void restore(const std::string& path) = 0;
     virtual bool supportsUndo() = 0;
@@ -61,7 +70,7 @@ public:
     virtual void captureMarker(const std::string& caption) = 0;
     virtual void restoreMarker() = 0;
     virtual void userActionComplete(const std::string& caption) = 0;
-    virtual void setUsbGain(float gainDb) = 0;
+    virtual void setUsbGain(double gainDb) = 0;
     virtual void setQASlots(const std::vector<AmpIndex>& slots) = 0;
     virtual void setTunerEnabled(bool on) = 0;
     virtual void requestConnectionStatus() = 0;

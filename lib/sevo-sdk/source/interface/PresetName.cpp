@@ -13,6 +13,11 @@ PresetName::PresetName(std::string displayName, std::string deviceName)
 {
 }
 
+std::unique_ptr<PresetName> PresetName::clone() const
+{
+    return std::make_unique<PresetName>(*this);
+}
+
 const PresetName& PresetName::emptyName()
 {
     static const PresetName empty{"", ""};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,7 @@ namespace kvex::sevo::interface
 
 /// A preset's name in its two forms: the display name the editor shows and the device name the
 /// amplifier stores. The base rules fit a one-line display; each amplifier line overrides them.
-/// Copying always gives the base kind with the same two texts.
+/// Copying the object gives the base kind with the same two texts; clone keeps the kind.
 class PresetName
 {
 public:
@@ -18,6 +19,9 @@ public:
     PresetName& operator=(const PresetName&) = default;
     PresetName& operator=(PresetName&&) = default;
     virtual ~PresetName() = default;
+
+    /// A copy of the same kind, with its rules.
+    virtual std::unique_ptr<PresetName> clone() const;
 
     /// The process-wide name with both texts empty, for presets that have none.
     static const PresetName& emptyName();

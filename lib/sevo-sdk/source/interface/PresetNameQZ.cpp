@@ -113,6 +113,11 @@ bool PresetNameQZ::isKeptUpperToken(const std::string& token)
     return keptUpper.count(token) != 0;
 }
 
+std::unique_ptr<PresetName> PresetNameQZ::clone() const
+{
+    return std::make_unique<PresetNameQZ>(*this);
+}
+
 int PresetNameQZ::lineCount() const
 {
     return 2;

@@ -28,6 +28,7 @@ public:
     /// Short tokens that stay upper-case in display names ("OD" rather than "Od").
     static bool isKeptUpperToken(const std::string& token);
 
+    std::unique_ptr<PresetName> clone() const override;
     int lineCount() const override;
     int charactersPerLine() const override;
     std::string allowedCharacters() const override;

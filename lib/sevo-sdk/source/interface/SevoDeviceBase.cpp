@@ -7,6 +7,7 @@
 #include "model/ProductProfileModel.h"
 #include "util/TextUtilities.h"
 
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -101,9 +102,12 @@ void SevoDeviceBase::loadPreset(AmpIndex index)
     postToDevice(std::make_unique<events::LoadPresetEvent>(toEventSlot(index)));
 }
 
-void SevoDeviceBase::auditionFactoryPreset(std::size_t factoryIndex)
+void SevoDeviceBase::auditionFactoryPreset(AmpIndex factoryIndex)
 {
-    auditionPreset(factoryPresets().jsonForIndex(factoryIndex));
+    const auto& presets = factoryPresets();
+    // A negative index is as much out of bounds as one past the end; the list says so.
+    const auto index = factoryIndex < 0 ? presets.size() : static_cast<std::size_t>(factoryIndex);
+    auditionPreset(presets.jsonForIndex(index));
 }
 
 void SevoDeviceBase::loadNextPreset()
@@ -301,40 +305,47 @@ void SevoDeviceBase::setParameter(const std::string& dspUnitId, const std::strin
     }
 }
 
-std::optional<double> SevoDeviceBase::parseParameterValue(const std::string& dspUnitId,
-                                                          const std::string& parameterId,
-                                                          const std::string& text)
+namespace
 {
-    const auto parameter = parameterTemplate(dspUnitId, parameterId);
-    if (!parameter)
+
+std::optional<double> positionForText(const model::ParameterModelBase& parameter, const std::string& text)
+{
+    switch (parameter.typeCode())
     {
-        return std::nullopt;
-    }
-    switch (parameter->typeCode())
-    {
-    case 0:
+    case model::ParameterModelBase::Continuous:
         if (const auto value = kvex::util::parseFloat(text))
         {
-            return parameter->normalizedForFloat(*value);
+            return parameter.normalizedForFloat(*value);
         }
         return std::nullopt;
-    case 1:
+    case model::ParameterModelBase::Discrete:
         if (const auto value = kvex::util::parseInt(text))
         {
-            return parameter->normalizedForInt(*value);
+            return parameter.normalizedForInt(*value);
         }
         return std::nullopt;
-    case 2:
-        return parameter->normalizedForText(text);
-    case 3:
+    case model::ParameterModelBase::List:
+        return parameter.normalizedForText(text);
+    case model::ParameterModelBase::ListBool:
         if (const auto value = kvex::util::parseBool(text))
         {
-            return parameter->normalizedForBool(*value);
+            return parameter.normalizedForBool(*value);
         }
         return std::nullopt;
     default:
         return std::nullopt;
     }
+}
+
+} // namespace
+
+ParsedParameterValue SevoDeviceBase::parseParameterValue(const std::string& dspUnitId,
+                                                         const std::string& parameterId,
+                                                         const std::string& text)
+{
+    const auto parameter = parameterTemplate(dspUnitId, parameterId);
+    const auto position = parameter ? positionForText(*parameter, text) : std::nullopt;
+    return position ? ParsedParameterValue{true, *position} : ParsedParameterValue{};
 }
 
 std::string SevoDeviceBase::parameterUnits(const std::string& dspUnitId, const std::string& parameterId) const
@@ -389,9 +400,10 @@ void SevoDeviceBase::userActionComplete(const std::string& caption)
     }
 }
 
-void SevoDeviceBase::setUsbGain(float gainDb)
+void SevoDeviceBase::setUsbGain(double gainDb)
 {
-    postToDevice(std::make_unique<events::UsbGainEvent>(gainDb));
+    // The wire carries a float.
+    postToDevice(std::make_unique<events::UsbGainEvent>(static_cast<float>(gainDb)));
 }
 
 void SevoDeviceBase::setQASlots(const std::vector<AmpIndex>& slots)

@@ -33,7 +33,7 @@ public:
     void prepareToClose() override;
     void auditionPreset(const std::string& presetJson) override;
     void loadPreset(AmpIndex index) override;
-    void auditionFactoryPreset(std::size_t factoryIndex) override;
+    void auditionFactoryPreset(AmpIndex factoryIndex) override;
     void loadNextPreset() override;
     void loadPreviousPreset() override;
     void requestPreset(AmpIndex index) override;
@@ -56,14 +56,14 @@ public:
     void setTapTimeBPM(const std::string& nodeId, float bpm) override;
     void setParameter(const std::string& dspUnitId, const std::string& nodeId, const std::string& parameterId,
                       double normalized) override;
-    std::optional<double> parseParameterValue(const std::string& dspUnitId, const std::string& parameterId,
-                                              const std::string& text) override;
+    ParsedParameterValue parseParameterValue(const std::string& dspUnitId, const std::string& parameterId,
+                                             const std::string& text) override;
     void undo() override;
     void redo() override;
     void captureMarker(const std::string& caption) override;
     void restoreMarker() override;
     void userActionComplete(const std::string& caption) override;
-    void setUsbGain(float gainDb) override;
+    void setUsbGain(double gainDb) override;
     void setQASlots(const std::vector<AmpIndex>& slots) override;
     void requestConnectionStatus() override;
     void requestAuditionStatus() override;
@@ -77,6 +77,8 @@ public:
     std::string parameterUnits(const std::string& dspUnitId, const std::string& parameterId) const;
     int parameterValueType(const std::string& dspUnitId, const std::string& parameterId) const;
     SevoDeviceBaseEventHandler& eventHandler() { return *handler; }
+    /// The subscription point for every value the device's model publishes.
+    model::SevoDeviceModelObservable& modelObservable() { return deviceModel->modelObservable(); }
 
     /// Writes a checked backup's presets (compact documents, slot order) and quick-access slots,
     /// then reloads the slot the amplifier was playing.

@@ -141,6 +141,12 @@ std::vector<DeviceInfo> SevoDeviceConnectionManager::devicesInUpdateMode() const
     return devices;
 }
 
+std::weak_ptr<SevoDeviceBase> SevoDeviceConnectionManager::currentDevice()
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    return current;
+}
+
 std::shared_ptr<SevoDeviceQZ> SevoDeviceConnectionManager::device()
 {
     std::lock_guard<std::recursive_mutex> lock(mutex);

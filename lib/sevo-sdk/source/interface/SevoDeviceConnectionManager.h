@@ -41,6 +41,9 @@ public:
     std::vector<DeviceInfo> availableDevices() const;
     std::vector<DeviceInfo> devicesInUpdateMode() const;
     SevoDeviceConnectionObservable& connectionObservable() { return observable; }
+    /// The device object the editor acts on: always one (a guitar QZ device until an amplifier is
+    /// opened), replaced when another amplifier is opened. Lock it for each action.
+    std::weak_ptr<SevoDeviceBase> currentDevice();
     std::shared_ptr<SevoDeviceQZ> device();
     DeviceInfo currentDeviceInfo();
 

@@ -35,6 +35,7 @@ public:
     void subscribeClosing(OwnerKey owner, Callback<bool> callback) override;
     void subscribeModalState(OwnerKey owner, Callback<ModalState> callback) override;
     void unsubscribe(OwnerKey owner) override;
+    model::SevoDeviceModelObservable& modelObservable() override { return deviceModel.observable(); }
     void publishFirmwareCompatibility(FirmwareCompatibility compatibility) override;
     void publishModalState(const ModalState& state) override;
     void publishBackupRestoreState(const BackupRestoreState& state) override;

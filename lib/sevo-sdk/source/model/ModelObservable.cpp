@@ -5,11 +5,34 @@
 namespace kvex::sevo::model
 {
 
-ModelObservable::ModelObservable() = default;
+ModelObservable::ModelObservable()
+    : registry_(std::make_shared<Registry>())
+{
+}
 
-ModelObservable::~ModelObservable() = default;
+// Ends what is left, so that no callback outlives the subjects of a derived class by running
+// after them; the registry itself may live on in a guard's hands, empty.
+ModelObservable::~ModelObservable()
+{
+    registry_->unsubscribeAll();
+}
 
 void ModelObservable::addSubscription(OwnerKey owner, util::Subscription subscription)
+{
+    registry_->add(owner, std::move(subscription));
+}
+
+void ModelObservable::unsubscribe(OwnerKey owner)
+{
+    registry_->unsubscribe(owner);
+}
+
+void ModelObservable::unsubscribeAll()
+{
+    registry_->unsubscribeAll();
+}
+
+void ModelObservable::Registry::add(OwnerKey owner, util::Subscription subscription)
 {
     std::lock_guard<std::mutex> lock(mutex);
     owners[owner].push_back(std::move(subscription));
@@ -17,7 +40,7 @@ void ModelObservable::addSubscription(OwnerKey owner, util::Subscription subscri
 
 // The lists are taken out under the mutex and ended after it is released: ending waits for
 // deliveries on other threads, and such a delivery may itself subscribe or unsubscribe here.
-void ModelObservable::unsubscribe(OwnerKey owner)
+void ModelObservable::Registry::unsubscribe(OwnerKey owner)
 {
     std::vector<util::Subscription> ending;
     {
@@ -28,11 +51,12 @@ void ModelObservable::unsubscribe(OwnerKey owner)
             return;
         }
         ending.swap(found->second);
+        owners.erase(found);
     }
     end(ending);
 }
 
-void ModelObservable::unsubscribeAll()
+void ModelObservable::Registry::unsubscribeAll()
 {
     std::vector<util::Subscription> ending;
     {
@@ -43,13 +67,13 @@ void ModelObservable::unsubscribeAll()
             {
                 ending.push_back(std::move(subscription));
             }
-            entry.second.clear();
         }
+        owners.clear();
     }
     end(ending);
 }
 
-void ModelObservable::end(const std::vector<util::Subscription>& subscriptions)
+void ModelObservable::Registry::end(const std::vector<util::Subscription>& subscriptions)
 {
     for (const auto& subscription : subscriptions)
     {

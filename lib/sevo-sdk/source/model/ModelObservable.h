@@ -2,6 +2,7 @@
 
 #include "util/Subscription.h"
 
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -16,14 +17,33 @@ class ModelObservable
 public:
     using OwnerKey = const void*;
 
+    /// The owner map on its own, so that a guard can outlive the observable it was made for.
+    class Registry
+    {
+    public:
+        void add(OwnerKey owner, util::Subscription subscription);
+        void unsubscribe(OwnerKey owner);
+        void unsubscribeAll();
+
+    private:
+        static void end(const std::vector<util::Subscription>& subscriptions);
+
+        std::unordered_map<OwnerKey, std::vector<util::Subscription>> owners;
+        std::mutex mutex;
+    };
+
     virtual ~ModelObservable();
     ModelObservable(const ModelObservable&) = delete;
     ModelObservable& operator=(const ModelObservable&) = delete;
 
     void addSubscription(OwnerKey owner, util::Subscription subscription);
     /// Ends the owner's subscriptions in the order they were made; nothing for an unknown owner.
+    /// Once it returns, no callback of that owner runs on another thread or starts again.
     void unsubscribe(OwnerKey owner);
     void unsubscribeAll();
+
+    /// For ObservableListenerGuard: empty once the observable is gone.
+    std::weak_ptr<Registry> registry() const { return registry_; }
 
 protected:
     ModelObservable();
@@ -37,10 +57,7 @@ protected:
     }
 
 private:
-    static void end(const std::vector<util::Subscription>& subscriptions);
-
-    std::unordered_map<OwnerKey, std::vector<util::Subscription>> owners;
-    std::mutex mutex;
+    std::shared_ptr<Registry> registry_;
 };
 
 } // namespace kvex::sevo::model

@@ -15,6 +15,15 @@ MutableSignalChainModel::MutableSignalChainModel(const SignalChainModel& preset)
 {
 }
 
+MutableSignalChainModel::MutableSignalChainModel(const MutableSignalChainModel& other) = default;
+
+MutableSignalChainModel& MutableSignalChainModel::operator=(const MutableSignalChainModel& other) = default;
+
+MutableSignalChainModel::MutableSignalChainModel(MutableSignalChainModel&& other) noexcept = default;
+
+MutableSignalChainModel&
+MutableSignalChainModel::operator=(MutableSignalChainModel&& other) noexcept = default;
+
 MutableSignalChainModel::~MutableSignalChainModel() = default;
 
 } // namespace kvex::sevo::model

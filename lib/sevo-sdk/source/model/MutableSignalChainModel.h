@@ -13,6 +13,10 @@ public:
     MutableSignalChainModel();
     MutableSignalChainModel(const nlohmann::json& document, int32_t deviceFamily);
     explicit MutableSignalChainModel(const SignalChainModel& preset);
+    MutableSignalChainModel(const MutableSignalChainModel& other);
+    MutableSignalChainModel& operator=(const MutableSignalChainModel& other);
+    MutableSignalChainModel(MutableSignalChainModel&& other) noexcept;
+    MutableSignalChainModel& operator=(MutableSignalChainModel&& other) noexcept;
     ~MutableSignalChainModel() override;
 
     NodeModelChainer& nodeModelChainer() { return chain; }

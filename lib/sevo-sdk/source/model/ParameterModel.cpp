@@ -64,6 +64,12 @@ std::string ParameterModel<T>::remappedValueText() const
 }
 
 template <typename T>
+std::string ParameterModel<T>::displayText() const
+{
+    return remappedValueText();
+}
+
+template <typename T>
 std::string ParameterModel<T>::remapMinimizedValueText() const
 {
     if (!hasRemapMinimized_)

@@ -21,6 +21,8 @@ public:
     void deserialize(const nlohmann::json& entry) override;
     std::string units() const override;
     std::string remappedValueText() const override;
+    /// The remapped text already carries the units.
+    std::string displayText() const override;
     std::string remapMinimizedValueText() const override;
 
     virtual T value() const;

@@ -121,9 +121,21 @@ int ParameterModelBase::typeCode() const
 
 void ParameterModelBase::setNormalized(double) {}
 
-double ParameterModelBase::normalized() const
+double ParameterModelBase::normalizedValue() const
 {
     return 0.0;
+}
+
+std::string ParameterModelBase::displayText() const
+{
+    std::string text = remappedValueText();
+    const std::string unitText = units();
+    if (!unitText.empty())
+    {
+        text += ' ';
+        text += unitText;
+    }
+    return text;
 }
 
 float ParameterModelBase::floatValue() const

@@ -47,7 +47,11 @@ public:
     virtual std::string units() const;
     virtual int typeCode() const;
     virtual void setNormalized(double position);
-    virtual double normalized() const;
+    /// The current value as a knob position from 0 to 1.
+    virtual double normalizedValue() const;
+    /// The current value as the editor shows it: through the remap where one is defined, then a
+    /// blank and the units when there are any.
+    virtual std::string displayText() const;
     virtual float floatValue() const;
     virtual int32_t intValue() const;
     virtual std::string valueText() const;

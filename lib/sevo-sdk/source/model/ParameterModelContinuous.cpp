@@ -79,7 +79,7 @@ void ParameterModelContinuous::setNormalized(double position)
     value_ = floatForNormalized(position);
 }
 
-double ParameterModelContinuous::normalized() const
+double ParameterModelContinuous::normalizedValue() const
 {
     return clampPosition(taper_->inverse(static_cast<float>(linearFraction())));
 }

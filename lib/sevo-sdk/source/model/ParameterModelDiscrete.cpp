@@ -57,7 +57,7 @@ void ParameterModelDiscrete::setNormalized(double position)
     value_ = truncateToInt(valueForNormalized(position));
 }
 
-double ParameterModelDiscrete::normalized() const
+double ParameterModelDiscrete::normalizedValue() const
 {
     return clampPosition(linearFraction());
 }

@@ -116,7 +116,7 @@ void ParameterModelList::setNormalized(double position)
     setIndex(truncateToInt((itemCount() - 1) * clampPosition(position)));
 }
 
-double ParameterModelList::normalized() const
+double ParameterModelList::normalizedValue() const
 {
     return positionOf(index_, listItems_.size());
 }

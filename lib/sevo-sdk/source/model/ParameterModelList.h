@@ -27,7 +27,7 @@ public:
     std::string units() const override;
     int typeCode() const override;
     void setNormalized(double position) override;
-    double normalized() const override;
+    double normalizedValue() const override;
     float floatValue() const override;
     int32_t intValue() const override;
     std::string valueText() const override;

@@ -145,4 +145,14 @@ void ParameterOwner::cloneParameters()
     setParameters(ParameterModelFactory().makeCopies(parameters_));
 }
 
+ParameterModelPtr parameterAt(const ParameterModelRefs& parameters, size_t index)
+{
+    return index < parameters.size() ? parameters[index].lock() : ParameterModelPtr();
+}
+
+ParameterModelPtr parameterAt(const ParameterModels& parameters, size_t index)
+{
+    return index < parameters.size() ? parameters[index] : ParameterModelPtr();
+}
+
 } // namespace kvex::sevo::model

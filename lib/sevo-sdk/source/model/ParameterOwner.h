@@ -58,4 +58,9 @@ private:
     ParameterModels standardParameters_;
 };
 
+/// The parameter at an index of a parameter list; empty when the index is out of range (or the
+/// parameter is gone).
+ParameterModelPtr parameterAt(const ParameterModelRefs& parameters, size_t index);
+ParameterModelPtr parameterAt(const ParameterModels& parameters, size_t index);
+
 } // namespace kvex::sevo::model

@@ -11,13 +11,9 @@ namespace kvex::sevo::model
 
 namespace
 {
-std::unique_ptr<interface::PresetName> plainCopy(const std::unique_ptr<interface::PresetName>& name)
+std::unique_ptr<interface::PresetName> cloneOf(const std::unique_ptr<interface::PresetName>& name)
 {
-    if (!name)
-    {
-        return nullptr;
-    }
-    return std::make_unique<interface::PresetName>(name->displayName(), name->deviceName());
+    return name ? name->clone() : nullptr;
 }
 
 // An integer as it is, a number with a fraction cut toward zero; any other JSON type (a bool
@@ -58,7 +54,7 @@ bool isQZProduct(const std::string& productId)
 PresetInfo::PresetInfo() = default;
 
 PresetInfo::PresetInfo(const PresetInfo& other)
-    : presetName_(plainCopy(other.presetName_))
+    : presetName_(cloneOf(other.presetName_))
     , productId_(other.productId_)
     , author_(other.author_)
     , timestamp_(other.timestamp_)

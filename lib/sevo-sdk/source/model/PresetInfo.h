@@ -17,7 +17,7 @@ class PresetInfo : public kvex::ISerializable
 {
 public:
     PresetInfo();
-    /// Copies every field; the name becomes a plain PresetName with the same two texts.
+    /// Copies every field; the name is cloned with its kind (a QZ name stays one).
     PresetInfo(const PresetInfo& other);
     PresetInfo& operator=(const PresetInfo& other);
     PresetInfo(PresetInfo&& other) noexcept;

@@ -1,6 +1,7 @@
 #include "model/PresetListModel.h"
 
 #include "model/MutablePresetListModel.h"
+#include "model/MutableSignalChainModel.h"
 
 #include <stdexcept>
 #include <utility>

@@ -111,8 +111,9 @@ private:
     util::ReplaySubject<std::string> firmwareVersion{std::string()};
     util::Subject<interface::BackupRestoreState> backupRestoreState;
     util::ReplaySubject<interface::UndoRedoState> undoRedoState{interface::UndoRedoState{}};
-    util::ReplaySubject<interface::FirmwareCompatibility> firmwareCompatibility{
-        interface::FirmwareCompatibility::undetermined};
+    // No verdict until the amplifier's version has been checked: a subscriber hears nothing
+    // before that.
+    util::ReplaySubject<interface::FirmwareCompatibility> firmwareCompatibility;
     util::Subject<bool> disconnected;
     util::Subject<bool> closing;
     util::Subject<std::int32_t> unsupportedMessage;

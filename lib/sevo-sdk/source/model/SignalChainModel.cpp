@@ -1,6 +1,7 @@
 #include "model/SignalChainModel.h"
 
 #include "model/EmptyPresets.h"
+#include "model/MutableSignalChainModel.h"
 
 #include <cmath>
 
@@ -23,7 +24,7 @@ bool sameParameterPositions(const NodeModel& a, const NodeModel& b)
     {
         const auto l = left[i].lock();
         const auto r = right[i].lock();
-        if (!l || !r || !(std::fabs(l->normalized() - r->normalized()) <= positionTolerance))
+        if (!l || !r || !(std::fabs(l->normalizedValue() - r->normalizedValue()) <= positionTolerance))
         {
             return false;
         }
@@ -91,12 +92,12 @@ void SignalChainModel::deserialize(const nlohmann::json& document, int32_t devic
     family = deviceFamily;
 }
 
-SignalChainModel SignalChainModel::clone() const
+MutableSignalChainModel SignalChainModel::clone() const
 {
-    SignalChainModel copy;
-    copy.info = info;
-    copy.chain = chain;
-    copy.chain.cloneParameters();
+    MutableSignalChainModel copy;
+    copy.setPresetInfo(info);
+    copy.nodeModelChainer() = chain;
+    copy.nodeModelChainer().cloneParameters();
     return copy;
 }
 

@@ -9,6 +9,8 @@
 namespace kvex::sevo::model
 {
 
+class MutableSignalChainModel;
+
 /// One preset: metadata, the chain of nodes and the device family it was read for. Its JSON form
 /// is the preset document that the amplifier, exported files and backups carry. Plain copies
 /// share parameter objects; a preset that crosses threads is a clone.
@@ -34,9 +36,9 @@ public:
     /// The family the preset was read for; 4 ("unknown") until a document is read.
     int32_t deviceFamily() const { return family; }
 
-    /// A copy that shares nothing with this preset. Its family stays unknown, so that its empty
-    /// test goes by the product id.
-    SignalChainModel clone() const;
+    /// An editable copy that shares nothing with this preset. Its family stays unknown, so that
+    /// its empty test goes by the product id.
+    MutableSignalChainModel clone() const;
     /// Same display name and the same units in the same order; with `values`, also every DSP-unit
     /// parameter's position within 1e-5. Node ids, standard parameters and the rest of the
     /// metadata are not compared.

@@ -8,7 +8,8 @@
 namespace kvex::util
 {
 
-/// A subject that keeps its latest value, starting with an initial one. A new subscriber
+/// A subject that keeps its latest value, starting with an initial one or with none (then it
+/// replays only once something was published). A new subscriber
 /// receives the kept value inside the subscribe call, on the subscribing thread, then every
 /// later value; a value published meanwhile by another thread reaches it after the replayed one,
 /// so it never ends with a stale value. Otherwise it delivers exactly as Subject does.
@@ -19,8 +20,12 @@ public:
     using Callback = typename SubjectCore<T>::Callback;
     using Publication = SubjectPublication<T>;
 
+    ReplaySubject()
+        : core(std::make_shared<SubjectCore<T>>(std::optional<T>(), true))
+    {
+    }
     explicit ReplaySubject(T initial)
-        : core(std::make_shared<SubjectCore<T>>(std::optional<T>(std::move(initial))))
+        : core(std::make_shared<SubjectCore<T>>(std::optional<T>(std::move(initial)), true))
     {
     }
     ReplaySubject(const ReplaySubject&) = delete;

@@ -21,7 +21,7 @@ public:
     using Publication = SubjectPublication<T>;
 
     Subject()
-        : core(std::make_shared<SubjectCore<T>>(std::nullopt))
+        : core(std::make_shared<SubjectCore<T>>(std::nullopt, false))
     {
     }
     Subject(const Subject&) = delete;

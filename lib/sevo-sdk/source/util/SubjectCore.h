@@ -35,8 +35,10 @@ public:
     using SlotList = std::vector<std::shared_ptr<Slot>>;
     using Callback = typename Slot::Callback;
 
-    explicit SubjectCore(std::optional<T> initial)
-        : latest(std::move(initial))
+    /// A replaying core keeps every published value for the next subscriber.
+    SubjectCore(std::optional<T> initial, bool replays)
+        : replays(replays)
+        , latest(std::move(initial))
         , slots(std::make_shared<const SlotList>())
     {
     }
@@ -68,7 +70,7 @@ public:
         {
             std::lock_guard<std::mutex> lock(mutex);
             stamped = ++sequence;
-            if (latest)
+            if (replays)
             {
                 latest = value;
             }
@@ -80,7 +82,7 @@ public:
     SubjectPublication<T> stamp(T value)
     {
         std::lock_guard<std::mutex> lock(mutex);
-        if (latest)
+        if (replays)
         {
             latest = value;
         }
@@ -122,6 +124,7 @@ private:
         }
     }
 
+    const bool replays;
     mutable std::mutex mutex;
     std::optional<T> latest;
     std::shared_ptr<const SlotList> slots;
