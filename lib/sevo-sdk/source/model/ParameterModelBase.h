@@ -49,6 +49,8 @@ public:
     virtual void setNormalized(double position);
     /// The current value as a knob position from 0 to 1.
     virtual double normalizedValue() const;
+    /// The same position under its older name, which editor code still calls.
+    double normalized() const { return normalizedValue(); }
     /// The current value as the editor shows it: through the remap where one is defined, then a
     /// blank and the units when there are any.
     virtual std::string displayText() const;
