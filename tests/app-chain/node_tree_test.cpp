@@ -101,8 +101,8 @@ TEST(NodeTree, HoldsEveryParameterOfEveryNodeWithItsPositionAndText)
             const auto& entry = object.paramterForId(parameter->controlId());
             EXPECT_EQ(entry.nodeId, node.nodeId());
             EXPECT_EQ(entry.controlId, parameter->controlId());
-            EXPECT_DOUBLE_EQ(static_cast<double>(entry.value.getValue()), parameter->normalized());
-            EXPECT_EQ(entry.text.toString().toStdString(), parameter->remappedValueText());
+            EXPECT_DOUBLE_EQ(static_cast<double>(entry.value.getValue()), parameter->normalizedValue());
+            EXPECT_EQ(entry.text.toString().toStdString(), parameter->displayText());
         }
     }
     EXPECT_DOUBLE_EQ(static_cast<double>(tree.nodeForId("stomp").paramterForId("drive").value.getValue()),
@@ -153,7 +153,7 @@ TEST(NodeTree, StandardParameterReplacesAUnitParameterOfTheSameId)
     ASSERT_EQ(standard->controlId(), "bypass");
     const auto object = NodeObject("stomp", false, NodeObject::fromNodeModel(node));
     ASSERT_EQ(object.parameters().size(), 1u);
-    EXPECT_EQ(object.paramterForId("bypass").text.toString().toStdString(), standard->remappedValueText());
+    EXPECT_EQ(object.paramterForId("bypass").text.toString().toStdString(), standard->displayText());
     EXPECT_TRUE(object.paramterForId("bypass").value.getValue().isBool());
 }
 

@@ -13,12 +13,12 @@ namespace
 // The position and text a parameter shows.
 double positionOf(const model::ParameterModelBase& parameter)
 {
-    return parameter.normalized();
+    return parameter.normalizedValue();
 }
 
 std::string textOf(const model::ParameterModelBase& parameter)
 {
-    return parameter.remappedValueText();
+    return parameter.displayText();
 }
 
 void addEntries(const std::string& nodeId, const model::ParameterModelRefs& parameters,

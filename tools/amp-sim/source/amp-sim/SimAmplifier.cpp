@@ -616,6 +616,12 @@ SimAmplifier::Answer SimAmplifier::apply(const CorvaneMessageQZ& request)
     }
     case CorvaneMessageQZ::kAuditionPreset:
     {
+        // The auditioned preset plays: it is the current preset until another one is loaded.
+        auto document = nlohmann::json::parse(request.auditionpreset().presetdata(), nullptr, false);
+        if (document.is_object())
+        {
+            current_ = std::move(document);
+        }
         auditioning_ = true;
         auto status = envelope(IS_LAST_ACK);
         status.mutable_auditionpresetstatus()->set_presetdata(request.auditionpreset().presetdata());
