@@ -107,6 +107,26 @@ TEST_F(Connected, PreviewOwnsADeepCopyOfTheFactoryPreset)
     EXPECT_EQ(kvex::toJsonString(factory), before);
 }
 
+TEST_F(Connected, RecordOfAChainReportOwnsItsParameters)
+{
+    const auto report = chainReport(factoryPreset(2), 3, {false, false, true});
+    device->modelObservable().publishCurrentSignalChain(report);
+    ASSERT_TRUE(chaintest::deliverPosted());
+    const auto& shown = chain.active.value.signalChainModel;
+    ASSERT_EQ(chain.activeIndex.value, 3);
+    EXPECT_EQ(shown.deviceFamily(), report.signalChain->deviceFamily());
+    for (const auto& node : report.signalChain->nodeModelChainer())
+    {
+        const auto published = node.parameterOwner().dspParameters();
+        const auto own = shown.nodeModelChainer().nodeModelForId(node.nodeId()).parameterOwner().dspParameters();
+        ASSERT_EQ(published.size(), own.size());
+        for (std::size_t i = 0; i < own.size(); ++i)
+        {
+            EXPECT_NE(published[i].lock(), own[i].lock()) << node.nodeId();
+        }
+    }
+}
+
 TEST_F(Connected, PresetListReportKeepsThePreview)
 {
     preview(2);

@@ -17,6 +17,9 @@
 #include "model/PresetListInfo.h"
 #include "model/UndoRedoState.h"
 #include "util/Logging.h"
+#if __has_include("model/DeviceState.h")
+#include "model/DeviceState.h"
+#endif
 #pragma GCC diagnostic pop
 
 #include <juce_events/juce_events.h>
@@ -38,6 +41,14 @@ interface::AmpIndex toAmpIndex(std::uint64_t slot)
 void track(const std::string& event, const connect::SegmentClient::Properties& properties = {})
 {
     analytics::client().track(event, properties);
+}
+
+// A copy that owns its parameter objects and keeps the chain's family.
+model::SignalChainModel ownedCopy(const model::SignalChainModel& chain)
+{
+    model::MutableSignalChainModel copy(chain);
+    copy.nodeModelChainer().cloneParameters();
+    return copy;
 }
 
 bool reportsEmptyPreset(const interface::CurrentSignalChainInfo& info)
@@ -476,7 +487,7 @@ void SignalChain::onCurrentSignalChainInfo(const interface::CurrentSignalChainIn
     Active record;
     if (info.signalChain)
     {
-        record.signalChainModel = info.signalChain->clone();
+        record.signalChainModel = ownedCopy(*info.signalChain);
     }
     try
     {

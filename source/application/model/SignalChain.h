@@ -63,6 +63,8 @@ public:
     static constexpr const char* passthruUnitId = "DIRI_Passthru";
     static constexpr const char* removeCaption = "Remove Effect";
 
+    // The editor's own: the connection flag and the family come from the amplifier connection state.
+    SignalChain(interface::SevoDeviceConnectionManager& connectionManager, DeviceState& deviceState);
     SignalChain(interface::SevoDeviceConnectionManager& connectionManager, ConnectionFacts facts);
     ~SignalChain();
 
