@@ -5,6 +5,7 @@
 #include "support/Reports.h"
 
 #include "interface/PresetName.h"
+#include "ui-support/GuiTest.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,27 @@ TEST(SignalChainConstruction, WithoutAmplifier)
     EXPECT_EQ(chain.activeIndex.value, -1);
     EXPECT_EQ(chain.stagedPresetIndex(), -1);
     EXPECT_TRUE(chain.active.value.nodeTree.empty());
+}
+
+TEST(SignalChainOffline, FactoryPresetIsAuditionedOnTheModelAndSavingAsksForASlot)
+{
+    ChainRig rig;
+    auto& chain = *rig.chain;
+    auto& events = kvex::test::AnalyticsRecorder::instance();
+    chain.autoAudition.set(false); // offline, factory presets are always auditioned
+    chain.auditionFactoryPreset(1);
+    EXPECT_FALSE(chain.previewing.value);
+    const std::string name =
+        kvex::sevo::model::SignalChainModel(factoryPreset(1), 2).presetInfo().displayName();
+    ASSERT_TRUE(kvex::sevo::test::pumpUntil(
+        [&] { return chain.active.value.signalChainModel.presetInfo().displayName() == name; }));
+    EXPECT_FALSE(chain.editBlocked.value);
+
+    Counter saveAs(chain.saveAsRequested);
+    chain.savePreset();
+    EXPECT_EQ(saveAs.count, 1);
+    events.settle();
+    EXPECT_EQ(chaintest::trackedNames(events), std::vector<std::string>{}) << "nothing is reported offline";
 }
 
 struct FocusCase

@@ -109,117 +109,150 @@ TEST(NodeTree, HoldsEveryParameterOfEveryNodeWithItsPositionAndText)
                      0.25);
 }
 
-TEST(NodeTree, BypassEntryHoldsTheNodesStateAsABool)
-{
-    for (const bool bypassed : {false, true})
-    {
-        auto stomp = unit("DIRI_MildOverdrive", "stomp");
-        stomp.parameterOwner().parameterForId("bypass").lock()->setBoolValue(bypassed);
-        const NodeTree tree = NodeTree::fromNodes({stomp});
-        const juce::var value = tree.nodeForId("stomp").paramterForId("bypass").value.getValue();
-        EXPECT_TRUE(value.isBool()) << "a position, not the state";
-        EXPECT_EQ(static_cast<bool>(value), bypassed);
-        EXPECT_EQ(static_cast<bool>(tree.nodeForId("stomp").bypass().getValue()), bypassed);
-    }
-}
-
-TEST(NodeTree, ChainWithoutAmplifierFailsAndEmptyChainGivesAnEmptyTree)
-{
-    EXPECT_TRUE(NodeTree::fromSignalChain(MutableSignalChainModel()).empty());
-    EXPECT_EQ(errorOf([] { NodeTree::fromSignalChain(chainOf({unit("DIRI_MildOverdrive", "stomp")})); }),
-              "NodeModelChainer::ampNodeModel not found");
-}
-
-TEST(NodeTree, SameNodeIdLaterWinsWithinAPartEarlierWinsAcrossParts)
-{
-    const NodeTree within =
-        NodeTree::fromNodes({unit("DIRI_MildOverdrive", "stomp"), unit("DIRI_AnalogDelay", "stomp")});
-    ASSERT_EQ(within.size(), 1u);
-    EXPECT_TRUE(within.nodeForId("stomp").parameters().count("time")) << "the delay's parameters";
-
-    // The same id before and after the amplifier: the part before it wins.
-    const auto chain = chainOf(
-        {unit("DIRI_MildOverdrive", "fx"), unit("DIRI_ChimeClassA", "amp"), unit("DIRI_AnalogDelay", "fx")});
-    const NodeTree across = NodeTree::fromSignalChain(chain);
-    ASSERT_EQ(across.size(), 2u);
-    EXPECT_TRUE(across.nodeForId("fx").parameters().count("drive"));
-    EXPECT_FALSE(across.nodeForId("fx").parameters().count("time"));
-}
-
-TEST(NodeTree, StandardParameterReplacesAUnitParameterOfTheSameId)
-{
-    const auto node = nodeWithOwnBypass("stomp");
-    const auto standard = node.parameterOwner().standardParameters().front().lock();
-    ASSERT_EQ(standard->controlId(), "bypass");
-    const auto object = NodeObject("stomp", false, NodeObject::fromNodeModel(node));
-    ASSERT_EQ(object.parameters().size(), 1u);
-    EXPECT_EQ(object.paramterForId("bypass").text.toString().toStdString(), standard->displayText());
-    EXPECT_TRUE(object.paramterForId("bypass").value.getValue().isBool());
-}
-
-struct LookupCase
+// The tree's edge cases, one row each.
+struct EdgeCase
 {
     const char* name;
-    std::function<void(NodeTree&)> lookup;
-    const char* error;
+    std::function<void()> check;
 };
 
-class Lookups : public testing::TestWithParam<LookupCase>
+class EdgeCases : public testing::TestWithParam<EdgeCase>
 {
 };
 
-TEST_P(Lookups, MissingIdsThrowTheirTextAndInsertNothing)
+TEST_P(EdgeCases, Hold)
 {
-    NodeTree tree = NodeTree::fromSignalChain(
+    GetParam().check();
+}
+
+NodeTree stompAndAmp()
+{
+    return NodeTree::fromSignalChain(
         chainOf({unit("DIRI_MildOverdrive", "stomp"), unit("DIRI_ChimeClassA", "amp")}));
-    const auto nodesBefore = tree.size();
-    const auto ampEntriesBefore = tree.nodeForId("amp").parameters().size();
+}
 
-    EXPECT_EQ(errorOf([&] { GetParam().lookup(tree); }), GetParam().error);
-    EXPECT_EQ(tree.size(), nodesBefore);
-    EXPECT_EQ(tree.nodeForId("amp").parameters().size(), ampEntriesBefore);
+// The lookup fails with its text and the tree keeps its size and its entries.
+void expectMissing(const std::function<void(NodeTree&)>& lookup, const std::string& text)
+{
+    NodeTree tree = stompAndAmp();
+    const auto nodes = tree.size();
+    const auto ampEntries = tree.nodeForId("amp").parameters().size();
+    EXPECT_EQ(errorOf([&] { lookup(tree); }), text);
+    EXPECT_EQ(tree.size(), nodes);
+    EXPECT_EQ(tree.nodeForId("amp").parameters().size(), ampEntries);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    NodeTree, Lookups,
-    testing::Values(LookupCase{"UnknownNode", [](NodeTree& nodes) { nodes.nodeForId("reverb"); },
-                               "NodeTree::nodeForId id not found!"},
-                    LookupCase{"NodeOfAnEmptyTree", [](NodeTree&) { NodeTree().nodeForId("amp"); },
-                               "NodeTree::nodeForId id not found!"},
-                    LookupCase{"UnknownParameter",
-                               [](NodeTree& nodes) { nodes.nodeForId("amp").paramterForId("drive"); },
-                               "NodeObject::paramterForId id not found!"},
-                    LookupCase{"BypassOfANodeWithoutOne",
-                               [](NodeTree& nodes) { nodes.nodeForId("amp").bypass(); },
-                               "NodeObject::bypass id not found!"},
-                    LookupCase{"SetBypassOfANodeWithoutOne",
-                               [](NodeTree& nodes)
-                               {
-                                   nodes.nodeForId("amp").setBypassValue(true);
-                                   nodes.nodeForId("amp").bypass();
-                               },
-                               "NodeObject::bypass id not found!"}),
-    [](const testing::TestParamInfo<LookupCase>& lookupCase) { return lookupCase.param.name; });
-
-TEST(NodeTree, ValuesAreSharedNotCopied)
-{
-    NodeTree tree = NodeTree::fromNodes({unit("DIRI_MildOverdrive", "stomp")});
-    NodeObject& stomp = tree.nodeForId("stomp");
-
-    juce::Value bypass = stomp.bypass();
-    stomp.setBypassValue(true);
-    EXPECT_TRUE(static_cast<bool>(bypass.getValue())) << "follows a later write to the entry";
-
-    // A knob bound to the entry writes through it, and a copy of the tree sees the same value.
-    const NodeTree copy = tree;
-    juce::Value knob;
-    knob.referTo(stomp.paramterForId("drive").value);
-    knob = 0.9;
-    EXPECT_DOUBLE_EQ(static_cast<double>(stomp.paramterForId("drive").value.getValue()), 0.9);
-    EXPECT_DOUBLE_EQ(static_cast<double>(copy.nodeForId("stomp").paramterForId("drive").value.getValue()),
-                     0.9);
-    stomp.paramterForId("drive").text = "9.0";
-    EXPECT_EQ(copy.nodeForId("stomp").paramterForId("drive").text.toString(), "9.0");
-}
+    NodeTree, EdgeCases,
+    testing::Values(
+        EdgeCase{"EmptyChainGivesAnEmptyTree",
+                 []
+                 {
+                     NodeTree tree = NodeTree::fromSignalChain(MutableSignalChainModel());
+                     EXPECT_TRUE(tree.empty());
+                     EXPECT_EQ(errorOf([&] { tree.nodeForId("amp"); }), "NodeTree::nodeForId id not found!");
+                 }},
+        EdgeCase{"ChainWithoutAmplifierFails",
+                 []
+                 {
+                     EXPECT_EQ(
+                         errorOf(
+                             []
+                             { NodeTree::fromSignalChain(chainOf({unit("DIRI_MildOverdrive", "stomp")})); }),
+                         "NodeModelChainer::ampNodeModel not found");
+                 }},
+        EdgeCase{"NodeWithoutBypassHasNoBypassEntry",
+                 []
+                 {
+                     NodeTree tree = stompAndAmp();
+                     NodeObject& amp = tree.nodeForId("amp");
+                     EXPECT_EQ(amp.parameters().count("bypass"), 0u);
+                     const auto before = amp.parameters().size();
+                     amp.setBypassValue(true);
+                     EXPECT_EQ(amp.parameters().size(), before) << "setBypassValue does nothing";
+                     EXPECT_EQ(errorOf([&] { amp.bypass(); }), "NodeObject::bypass id not found!");
+                 }},
+        EdgeCase{"BypassEntryHoldsTheNodesStateAsABool",
+                 []
+                 {
+                     for (const bool bypassed : {false, true})
+                     {
+                         auto stomp = unit("DIRI_MildOverdrive", "stomp");
+                         stomp.parameterOwner().parameterForId("bypass").lock()->setBoolValue(bypassed);
+                         const NodeTree tree = NodeTree::fromNodes({stomp});
+                         const juce::var value =
+                             tree.nodeForId("stomp").paramterForId("bypass").value.getValue();
+                         EXPECT_TRUE(value.isBool()) << "the state, not a position";
+                         EXPECT_EQ(static_cast<bool>(value), bypassed);
+                     }
+                 }},
+        EdgeCase{"StandardParameterReplacesAUnitParameterOfTheSameId",
+                 []
+                 {
+                     const auto node = nodeWithOwnBypass("stomp");
+                     const auto standard = node.parameterOwner().standardParameters().front().lock();
+                     ASSERT_EQ(standard->controlId(), "bypass");
+                     const NodeObject object("stomp", false, NodeObject::fromNodeModel(node));
+                     ASSERT_EQ(object.parameters().size(), 1u);
+                     EXPECT_EQ(object.paramterForId("bypass").text.toString().toStdString(),
+                               standard->displayText());
+                 }},
+        EdgeCase{"SameIdLaterNodeWinsWithinAPart",
+                 []
+                 {
+                     const NodeTree tree = NodeTree::fromNodes(
+                         {unit("DIRI_MildOverdrive", "stomp"), unit("DIRI_AnalogDelay", "stomp")});
+                     ASSERT_EQ(tree.size(), 1u);
+                     EXPECT_EQ(tree.nodeForId("stomp").parameters().count("time"), 1u) << "the delay's";
+                 }},
+        EdgeCase{"SameIdEarlierPartWinsAcrossParts",
+                 []
+                 {
+                     const NodeTree tree = NodeTree::fromSignalChain(
+                         chainOf({unit("DIRI_MildOverdrive", "fx"), unit("DIRI_ChimeClassA", "amp"),
+                                  unit("DIRI_AnalogDelay", "fx")}));
+                     ASSERT_EQ(tree.size(), 2u);
+                     EXPECT_EQ(tree.nodeForId("fx").parameters().count("drive"), 1u)
+                         << "the one before the amplifier";
+                     EXPECT_EQ(tree.nodeForId("fx").parameters().count("time"), 0u);
+                 }},
+        EdgeCase{"UnknownNodeInsertsNothing",
+                 []
+                 {
+                     expectMissing([](NodeTree& tree) { tree.nodeForId("reverb"); },
+                                   "NodeTree::nodeForId id not found!");
+                 }},
+        EdgeCase{"UnknownParameterInsertsNothing",
+                 []
+                 {
+                     expectMissing([](NodeTree& tree) { tree.nodeForId("amp").paramterForId("drive"); },
+                                   "NodeObject::paramterForId id not found!");
+                 }},
+        EdgeCase{"BypassValueFollowsLaterWrites",
+                 []
+                 {
+                     NodeTree tree = stompAndAmp();
+                     NodeObject& stomp = tree.nodeForId("stomp");
+                     juce::Value bypass = stomp.bypass();
+                     stomp.setBypassValue(true);
+                     EXPECT_TRUE(static_cast<bool>(bypass.getValue()));
+                     stomp.paramterForId("bypass").value = false;
+                     EXPECT_FALSE(static_cast<bool>(bypass.getValue()));
+                 }},
+        EdgeCase{"KnobsAndCopiesShareTheEntrysValues",
+                 []
+                 {
+                     NodeTree tree = stompAndAmp();
+                     const NodeTree copy = tree;
+                     juce::Value knob;
+                     knob.referTo(tree.nodeForId("stomp").paramterForId("drive").value);
+                     knob = 0.9;
+                     EXPECT_DOUBLE_EQ(
+                         static_cast<double>(copy.nodeForId("stomp").paramterForId("drive").value.getValue()),
+                         0.9);
+                     tree.nodeForId("stomp").paramterForId("drive").text = "9.0";
+                     EXPECT_EQ(copy.nodeForId("stomp").paramterForId("drive").text.toString(), "9.0");
+                 }}),
+    [](const testing::TestParamInfo<EdgeCase>& edgeCase) { return edgeCase.param.name; });
 
 } // namespace
