@@ -299,6 +299,45 @@ TEST_F(HandlerScenario, KnobBurstAgainstASlowAmplifierEndsWithTheLastValue)
     EXPECT_TRUE(model.publications().empty());
 }
 
+// The device model reaches the handler through the event handler base, as any poster may: its
+// snapshots and restores must keep their place behind knob values waiting for a full queue.
+TEST_F(HandlerScenario, PostThroughTheBaseKeepsTheQueueFullRuleAndTheOrder)
+{
+    sim.amp().holdAnswers(true);
+    startHandler();
+    handler->post(std::make_unique<RequestUsbGainEvent>());
+    ASSERT_TRUE(sim.amp().waitForMessages(1, std::chrono::seconds(60)));
+
+    // Two parameters in turn, so that none of them collapses: more than the queue holds.
+    constexpr int knobValues = 300;
+    for (int i = 0; i < knobValues; ++i)
+    {
+        handler->post(std::make_unique<ParamTypeEvent<float>>(false, "amp", i % 2 == 0 ? "gain" : "bass",
+                                                              static_cast<float>(i)));
+    }
+    EventHandler& asTheModelSeesIt = *handler;
+    asTheModelSeesIt.post(std::make_unique<CurrentPresetSetEvent>("{}"));
+    sim.amp().holdAnswers(false);
+    sim.amp().releaseHeldAnswers();
+    postSentinelAndWait();
+
+    const auto wire = sim.amp().receivedMessages();
+    std::vector<int> order;
+    for (const auto& message : wire)
+    {
+        if (message.has_setdspunitparameter())
+        {
+            order.push_back(0);
+        }
+        else if (message.has_currentpresetset())
+        {
+            order.push_back(1);
+        }
+    }
+    ASSERT_EQ(order.size(), static_cast<std::size_t>(knobValues + 1)) << "an event was lost";
+    EXPECT_EQ(order.back(), 1) << "the snapshot overtook knob values posted before it";
+}
+
 TEST_F(HandlerScenario, FlushDropsQueuedEventsAndTheHandlerGoesOn)
 {
     sim.amp().holdAnswers(true);

@@ -1,7 +1,11 @@
 #include "backup/BackupFileQZ.h"
 
+#include "events/SavePresetAsEvent.h"
+#include "hid-host/QZMessageManager.h"
 #include "interface/Device.h"
+#include "messaging/CorvaneMessageTranslatorQZ.h"
 #include "model/GlobalSettingsModel.h"
+#include "util/ISerializable.h"
 
 #include <boost/iostreams/copy.hpp>
 #include <boost/iostreams/filter/zlib.hpp>
@@ -22,6 +26,23 @@ constexpr std::streamsize bufferSize = 4096;
 std::string quoted(const std::string& path)
 {
     return "\"" + path + "\"";
+}
+
+// Every preset goes to the amplifier in one envelope; one the link cannot carry would stop a
+// restore half-way, with part of the amplifier's presets already overwritten.
+void checkEnvelopeSizes(const std::vector<model::SignalChainModel>& presets)
+{
+    const messaging::CorvaneMessageTranslatorQZ translator;
+    for (size_t slot = 0; slot < presets.size(); ++slot)
+    {
+        const events::SavePresetAsEvent save(slot, kvex::toJsonString(presets[slot]), false);
+        const auto envelope = translator.eventToCorvaneMessage(save);
+        if (!envelope || envelope->ByteSizeLong() > kvex::QZMessageManager::maxMessageSize)
+        {
+            throw std::runtime_error("Preset " + std::to_string(slot + 1) +
+                                     " is too large to send to the amplifier. Cannot restore this backup.");
+        }
+    }
 }
 
 std::string presetCountError(size_t found, size_t required)
@@ -157,6 +178,7 @@ RestoredBackupQZ BackupFileQZ::readChecked(const std::string& path, int32_t devi
     {
         throw std::runtime_error(presetCountError(restored.presets.size(), presetCount));
     }
+    checkEnvelopeSizes(restored.presets);
     restored.qaSlots = readQASlots(qaSlotCount, json.at("settings"));
     for (const interface::AmpIndex slot : restored.qaSlots)
     {

@@ -35,7 +35,9 @@ public:
 
     /// Pushes the event, sets the pending flag under the mutex and wakes the worker. A null event
     /// throws std::invalid_argument; on a full queue the event is destroyed and one warning logged.
-    void post(std::unique_ptr<EventBase> event);
+    /// Virtual, so that a handler with a queue rule of its own applies it to every post, also to
+    /// those made through this base.
+    virtual void post(std::unique_ptr<EventBase> event);
 
 protected:
     virtual void commandQueueWorker();

@@ -46,9 +46,9 @@ public:
     void clearQueue() override;
     void flush() { clearQueue(); }
 
-    /// Hides the base's post: a full queue keeps the event in order behind it instead of losing
+    /// Overrides the base's post: a full queue keeps the event in order behind it instead of losing
     /// it, and consecutive values of one parameter waiting there collapse into the newest.
-    void post(std::unique_ptr<events::EventBase> event);
+    void post(std::unique_ptr<events::EventBase> event) override;
 
     bool matchEvent(std::unique_ptr<events::EventBase> event) override;
 
