@@ -1,0 +1,75 @@
+#include "platform/LoggerSetup.h"
+
+#include <spdlog/sinks/rotating_file_sink.h>
+#include <spdlog/sinks/stdout_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <system_error>
+
+namespace kvex::sevo::ui
+{
+namespace
+{
+
+// Creates the folder (and its parents) and makes the folder itself private to the user; a folder that
+// is not ours, or a link, is refused rather than written into.
+bool preparePrivateDirectory(const std::filesystem::path& directory)
+{
+    std::error_code error;
+    std::filesystem::create_directories(directory, error);
+    if (error)
+        return false;
+    struct stat info
+    {
+    };
+    if (::lstat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid())
+        return false;
+    return ::chmod(directory.c_str(), S_IRWXU) == 0;
+}
+
+} // namespace
+
+LoggerSetup::LoggerSetup()
+    : LoggerSetup(defaultDirectory())
+{
+}
+
+LoggerSetup::LoggerSetup(const std::filesystem::path& directory)
+{
+    std::shared_ptr<spdlog::sinks::sink> sink;
+    if (preparePrivateDirectory(directory))
+    {
+        try
+        {
+            sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>((directory / fileName).string(),
+                                                                          maxFileBytes, maxFiles);
+            usesFile_ = true;
+        }
+        catch (const spdlog::spdlog_ex& error)
+        {
+            std::fprintf(stderr, "Corvane Sevo: cannot open the log file: %s\n", error.what());
+        }
+    }
+    if (!sink)
+        sink = std::make_shared<spdlog::sinks::stderr_sink_mt>();
+    spdlog::set_default_logger(std::make_shared<spdlog::logger>("", std::move(sink)));
+}
+
+std::filesystem::path LoggerSetup::defaultDirectory()
+{
+    const char* state = std::getenv("XDG_STATE_HOME");
+    if (state != nullptr && state[0] == '/')
+        return std::filesystem::path(state) / "Corvane Sevo";
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home != nullptr ? home : "/tmp") / ".local" / "state" / "Corvane Sevo";
+}
+
+} // namespace kvex::sevo::ui

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "ui/shell/WindowGeometry.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <string>
+
+namespace kvex::sevo::ui
+{
+
+// The program's one top-level window: it shows the root view as its owned content, fixes its size
+// limits, first size and placement, and turns its close button into a quit request.
+class CorvaneStandaloneWindow : public juce::DocumentWindow
+{
+public:
+    static constexpr const char* componentId = "MainWindow";
+
+    CorvaneStandaloneWindow(const juce::String& title, juce::Colour backgroundColour);
+    ~CorvaneStandaloneWindow() override;
+
+    void closeButtonPressed() override;
+
+    // The native frame as the window manager reports it; 0 on every side until it has.
+    WindowGeometry::Frame frameSize() const;
+    // Places the window at the centre of the display that shows most of it.
+    void centreOnDisplay();
+
+    juce::Component* getRootView() const { return rootView.getComponent(); }
+
+    // The command line of a later start (the account sign-in's redirect).
+    void handOverCommandLine(const std::string& commandLine);
+    // While the firmware updater writes an image the program must not quit.
+    bool isFlashing() const;
+
+private:
+    juce::Component::SafePointer<juce::Component> rootView;
+};
+
+} // namespace kvex::sevo::ui

@@ -1,0 +1,43 @@
+#include "ui/shell/QuitProcedure.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace kvex::sevo::ui
+{
+
+QuitProcedure::Outcome QuitProcedure::request(std::function<void()> retry) const
+{
+    const int wereModal = hooks_.cancelModalComponents();
+    const bool flashing = hooks_.isFlashing && hooks_.isFlashing();
+    if (wereModal > 0 || flashing)
+    {
+        hooks_.callAfterDelay(retryDelay, std::move(retry));
+        return Outcome::retrying;
+    }
+    hooks_.quit();
+    return Outcome::quitting;
+}
+
+QuitProcedure::Hooks QuitProcedure::juceHooks(std::function<bool()> isFlashing)
+{
+    Hooks hooks;
+    hooks.cancelModalComponents = []
+    {
+        auto& manager = *juce::ModalComponentManager::getInstance();
+        const int active = manager.getNumModalComponents();
+        manager.cancelAllModalComponents();
+        return active;
+    };
+    hooks.isFlashing = std::move(isFlashing);
+    hooks.callAfterDelay = [](std::chrono::milliseconds delay, std::function<void()> function)
+    {
+        juce::Timer::callAfterDelay(static_cast<int>(delay.count()), std::move(function));
+    };
+    hooks.quit = []
+    {
+        juce::JUCEApplicationBase::quit();
+    };
+    return hooks;
+}
+
+} // namespace kvex::sevo::ui
