@@ -60,7 +60,10 @@ LoggerSetup::LoggerSetup(const std::filesystem::path& directory)
     }
     if (!sink)
         sink = std::make_shared<spdlog::sinks::stderr_sink_mt>();
-    spdlog::set_default_logger(std::make_shared<spdlog::logger>("", std::move(sink)));
+    auto logger = std::make_shared<spdlog::logger>("", std::move(sink));
+    // Records are few; each reaches the file at once, so none is lost when the program is killed.
+    logger->flush_on(spdlog::level::info);
+    spdlog::set_default_logger(std::move(logger));
 }
 
 std::filesystem::path LoggerSetup::defaultDirectory()

@@ -124,6 +124,8 @@ void CorvaneStandaloneApplication::showAgreement()
     auto prompt = std::make_unique<ScrollingTextWindow>(
         centre.x, centre.y, agreementTitle, text,
         ScrollingTextWindow::measureTextHeight(text, ScrollingTextWindow::textWidth()), true);
+    // The window shows its title in its own label; the name lets the desktop (and tests) tell it.
+    prompt->setName(agreementTitle);
     agreementPrompt = std::move(prompt);
     agreementPrompt->setVisible(true);
     agreementPrompt->enterModalState(true,
@@ -189,7 +191,8 @@ void CorvaneStandaloneApplication::systemRequestedQuit()
         {
             const auto* application = currentApplication();
             return application != nullptr && application->isFlashing();
-        }));
+        },
+        quitRetry));
     procedure.request(
         []
         {

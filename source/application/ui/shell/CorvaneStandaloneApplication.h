@@ -3,6 +3,7 @@
 #include "platform/ProcessSignals.h"
 #include "platform/SingleInstance.h"
 #include "ui/shell/CorvaneStandaloneWindow.h"
+#include "ui/toolkit/DelayedExecute.h"
 #include "ui/toolkit/ScrollingTextWindow.h"
 
 #include <juce_data_structures/juce_data_structures.h>
@@ -59,6 +60,7 @@ private:
     std::unique_ptr<CorvaneStandaloneWindow> mainWindow;
     std::unique_ptr<ScrollingTextWindow> agreementPrompt;
     std::optional<SingleInstance> singleInstance;
+    DelayedExecute quitRetry;
     // Last: its thread posts calls to the members above.
     std::optional<ProcessSignals> processSignals;
 };

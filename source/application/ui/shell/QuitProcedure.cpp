@@ -1,5 +1,7 @@
 #include "ui/shell/QuitProcedure.h"
 
+#include "ui/toolkit/DelayedExecute.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace kvex::sevo::ui
@@ -18,7 +20,7 @@ QuitProcedure::Outcome QuitProcedure::request(std::function<void()> retry) const
     return Outcome::quitting;
 }
 
-QuitProcedure::Hooks QuitProcedure::juceHooks(std::function<bool()> isFlashing)
+QuitProcedure::Hooks QuitProcedure::juceHooks(std::function<bool()> isFlashing, DelayedExecute& retryTimer)
 {
     Hooks hooks;
     hooks.cancelModalComponents = []
@@ -29,9 +31,9 @@ QuitProcedure::Hooks QuitProcedure::juceHooks(std::function<bool()> isFlashing)
         return active;
     };
     hooks.isFlashing = std::move(isFlashing);
-    hooks.callAfterDelay = [](std::chrono::milliseconds delay, std::function<void()> function)
+    hooks.callAfterDelay = [&retryTimer](std::chrono::milliseconds delay, std::function<void()> function)
     {
-        juce::Timer::callAfterDelay(static_cast<int>(delay.count()), std::move(function));
+        retryTimer.execute(std::move(function), static_cast<int>(delay.count()));
     };
     hooks.quit = []
     {

@@ -6,6 +6,8 @@
 namespace kvex::sevo::ui
 {
 
+class DelayedExecute;
+
 // The orderly quit: modal components (dialogs, menus, the agreement) are cancelled first, and while
 // any was active, or the firmware updater is writing an image, the request is retried a little later
 // instead of ending the message loop under them.
@@ -38,8 +40,9 @@ public:
     // `retry` is what the delayed call runs: the application's own quit request, looked up anew.
     Outcome request(std::function<void()> retry) const;
 
-    // The hooks of the running JUCE application.
-    static Hooks juceHooks(std::function<bool()> isFlashing);
+    // The hooks of the running JUCE application; the retry waits in `retryTimer`, which the
+    // application owns, so a retry still pending when the loop ends goes with it.
+    static Hooks juceHooks(std::function<bool()> isFlashing, DelayedExecute& retryTimer);
 
 private:
     Hooks hooks_;

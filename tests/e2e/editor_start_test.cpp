@@ -1,0 +1,119 @@
+#include "support/EditorRun.h"
+#include "support/Screen.h"
+
+#include "app-support/AnalyticsRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+
+using namespace kvex::sevo::e2e;
+
+namespace
+{
+
+// On the 1920 x 1080 virtual screen, with no window manager (so no frame): the agreement window
+// (600 x 600) is centred on the screen, its buttons 38 px above its bottom at a third and two thirds
+// of its width; the main window's content is 1440 x 856, centred.
+constexpr int agreementLeft = 960 - 300;
+constexpr int agreementTop = 540 - 300;
+constexpr int buttonsY = agreementTop + 600 - 38;
+constexpr int agreeX = agreementLeft + 400;
+constexpr int disagreeX = agreementLeft + 200;
+// Inside the agree button, left of its caption.
+constexpr int agreeFillX = agreeX - 45;
+const juce::Colour agreeGreen{0xff27925e};
+
+constexpr const char* agreementTitle = "End User License Agreement";
+constexpr const char* mainTitle = "Corvane Sevo";
+
+class EditorStartTest : public testing::Test
+{
+protected:
+    EditorStartTest() { folders.pointAnalyticsAt(recorder.server().baseUri()); }
+
+    bool waitForWindow(const char* title)
+    {
+        return waitUntil([title] { return !windowsNamed(title).empty(); });
+    }
+
+    kvex::test::AnalyticsRecorder& recorder = kvex::test::AnalyticsRecorder::instance();
+    UserFolders folders;
+};
+
+TEST_F(EditorStartTest, FirstRunIAgreeOpensTheCentredMainWindowAndSigtermQuitsCleanly)
+{
+    EditorRun editor(folders);
+    ASSERT_TRUE(waitForWindow(agreementTitle));
+    EXPECT_TRUE(windowsNamed(mainTitle).empty());
+    ASSERT_TRUE(
+        waitUntil([&] { return pixelNear(screenshot(folders.root()), agreeFillX, buttonsY, agreeGreen); }));
+
+    clickAt(agreeX, buttonsY);
+    ASSERT_TRUE(waitForWindow(mainTitle));
+    EXPECT_TRUE(waitUntil([] { return windowsNamed(agreementTitle).empty(); }));
+    const auto windows = windowsNamed(mainTitle);
+    ASSERT_EQ(windows.size(), 1u);
+    ASSERT_TRUE(waitUntil(
+        [&]
+        {
+            const auto geometry = geometryOf(windows.front());
+            return geometry && geometry->width == 1440 && geometry->height == 856;
+        }));
+    const auto geometry = geometryOf(windows.front());
+    EXPECT_EQ(geometry->x, 240);
+    EXPECT_EQ(geometry->y, 112);
+
+    editor.signal(SIGTERM);
+    EXPECT_EQ(editor.waitForExit(), 0);
+    EXPECT_TRUE(std::filesystem::exists(folders.logFile()));
+    EXPECT_EQ(folders.readLog().find("Failed to wait for disconnection on quit!"), std::string::npos);
+}
+
+TEST_F(EditorStartTest, FirstRunIDisagreeQuitsWithoutAnAnalyticsId)
+{
+    EditorRun editor(folders);
+    ASSERT_TRUE(waitForWindow(agreementTitle));
+    ASSERT_TRUE(
+        waitUntil([&] { return pixelNear(screenshot(folders.root()), agreeFillX, buttonsY, agreeGreen); }));
+
+    clickAt(disagreeX, buttonsY);
+    EXPECT_EQ(editor.waitForExit(), 0);
+    EXPECT_FALSE(std::filesystem::exists(folders.analyticsIdFile()));
+
+    // The agreement returns on the next start.
+    EditorRun again(folders);
+    EXPECT_TRUE(waitForWindow(agreementTitle));
+    again.signal(SIGTERM);
+    EXPECT_EQ(again.waitForExit(), 0);
+    EXPECT_FALSE(std::filesystem::exists(folders.analyticsIdFile()));
+}
+
+TEST_F(EditorStartTest, AfterTheAgreementTheWindowOpensDirectly)
+{
+    folders.markAgreed();
+    EditorRun editor(folders);
+    ASSERT_TRUE(waitForWindow(mainTitle));
+    EXPECT_TRUE(windowsNamed(agreementTitle).empty());
+    editor.signal(SIGINT);
+    EXPECT_EQ(editor.waitForExit(), 0);
+}
+
+TEST_F(EditorStartTest, ASecondStartHandsItsCommandLineOverAndEnds)
+{
+    folders.markAgreed();
+    EditorRun editor(folders);
+    ASSERT_TRUE(waitForWindow(mainTitle));
+
+    EditorRun second(folders, {"zuvodedevuz://loggedin?code=e2e-code&state=s"});
+    EXPECT_EQ(second.waitForExit(), 0);
+    EXPECT_EQ(windowsNamed(mainTitle).size(), 1u);
+    EXPECT_TRUE(
+        waitUntil([&] { return folders.readLog().find("Command line handed over") != std::string::npos; }));
+
+    editor.signal(SIGTERM);
+    EXPECT_EQ(editor.waitForExit(), 0);
+}
+
+} // namespace

@@ -1,0 +1,71 @@
+#include "sim-editor/SimStateDump.h"
+
+#include "amp-sim/SimAmplifier.h"
+#include "amp-sim/SimBus.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <typeinfo>
+
+namespace kvex::sevo::test
+{
+namespace
+{
+
+nlohmann::json describe(juce::Component& component)
+{
+    const auto bounds = component.getScreenBounds();
+    nlohmann::json node;
+    node["class"] = juce::String(typeid(component).name()).toStdString();
+    node["id"] = component.getComponentID().toStdString();
+    node["infoTitle"] = component.getProperties()["infoTitle"].toString().toStdString();
+    node["bounds"] = {bounds.getX(), bounds.getY(), bounds.getWidth(), bounds.getHeight()};
+    node["showing"] = component.isShowing();
+    auto& children = node["children"] = nlohmann::json::array();
+    for (auto* child : component.getChildren())
+        children.push_back(describe(*child));
+    return node;
+}
+
+nlohmann::json simulatorState()
+{
+    auto& bus = ampsim::SimBus::instance();
+    nlohmann::json state;
+    state["openHandles"] = bus.openHandleCount();
+    state["exitsWithOpenHandles"] = bus.exitsWithOpenHandles();
+    auto& devices = state["devices"] = nlohmann::json::array();
+    for (const auto& device : bus.attachedDevices())
+    {
+        nlohmann::json entry;
+        entry["productId"] = device->identity().productId;
+        if (const auto amplifier = std::dynamic_pointer_cast<ampsim::SimAmplifier>(device))
+            entry["currentPreset"] = amplifier->currentPreset();
+        devices.push_back(std::move(entry));
+    }
+    return state;
+}
+
+} // namespace
+
+void writeStateDump(juce::Component* window)
+{
+    const char* target = std::getenv("SEVO_SIM_DUMP");
+    if (target == nullptr)
+        return;
+    nlohmann::json dump;
+    dump["simulator"] = simulatorState();
+    if (window != nullptr)
+        dump["window"] = describe(*window);
+    const std::string path = target;
+    const std::string temporary = path + ".tmp";
+    {
+        std::ofstream stream(temporary, std::ios::trunc);
+        stream << dump.dump(1);
+    }
+    std::rename(temporary.c_str(), path.c_str());
+}
+
+} // namespace kvex::sevo::test

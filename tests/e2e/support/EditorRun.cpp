@@ -1,0 +1,246 @@
+#include "support/EditorRun.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace kvex::sevo::e2e
+{
+namespace
+{
+
+std::vector<char*> pointers(std::vector<std::string>& texts)
+{
+    std::vector<char*> result;
+    for (auto& text : texts)
+        result.push_back(text.data());
+    result.push_back(nullptr);
+    return result;
+}
+
+int exitCodeOf(int status)
+{
+    if (WIFEXITED(status))
+        return WEXITSTATUS(status);
+    if (WIFSIGNALED(status))
+        return 128 + WTERMSIG(status);
+    return -1;
+}
+
+} // namespace
+
+bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!condition())
+    {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+ToolResult runTool(const std::vector<std::string>& arguments)
+{
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
+        return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    std::vector<std::string> argv = arguments;
+    auto args = pointers(argv);
+    pid_t pid = -1;
+    const int spawned = ::posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeFds[1]);
+    ToolResult result;
+    char buffer[4096];
+    ssize_t count = 0;
+    while ((count = ::read(pipeFds[0], buffer, sizeof buffer)) > 0)
+        result.output.append(buffer, static_cast<std::size_t>(count));
+    ::close(pipeFds[0]);
+    if (spawned != 0)
+        return result;
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    result.exitCode = exitCodeOf(status);
+    return result;
+}
+
+UserFolders::UserFolders()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "sevo-e2e-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+        throw std::runtime_error("mkdtemp failed");
+    root_ = pattern;
+    for (const auto& folder : {config(), state(), runtime()})
+    {
+        std::filesystem::create_directories(folder);
+        ::chmod(folder.c_str(), 0700);
+    }
+}
+
+UserFolders::~UserFolders()
+{
+    std::error_code error;
+    std::filesystem::remove_all(root_, error);
+}
+
+void UserFolders::pointAnalyticsAt(const std::string& base) const
+{
+    const auto folder = companyFolder() / "Corvane Sevo";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "services.json")
+        << R"({"analyticsBaseUri": ")" << base
+        << R"(/v1", "environments": {"PROD": {"analyticsWriteKey": "recorder-key"}}})";
+}
+
+void UserFolders::markAgreed() const
+{
+    std::filesystem::create_directories(companyFolder());
+    std::ofstream(analyticsIdFile()) << "8a1c2f6e-5b0d-4c9a-9e3f-2d7b6a4c1e00";
+    ::chmod(analyticsIdFile().c_str(), 0600);
+}
+
+std::string UserFolders::readLog() const
+{
+    std::ifstream stream(logFile());
+    std::stringstream text;
+    text << stream.rdbuf();
+    return text.str();
+}
+
+std::map<std::string, std::string> UserFolders::environment() const
+{
+    return {{"HOME", root_.string()},
+            {"XDG_CONFIG_HOME", config().string()},
+            {"XDG_STATE_HOME", state().string()},
+            {"XDG_RUNTIME_DIR", runtime().string()},
+            {"SEVO_SIM_DUMP", dumpFile().string()}};
+}
+
+std::filesystem::path EditorRun::binary()
+{
+    const char* path = std::getenv("SEVO_SIM_EDITOR");
+    return path != nullptr ? path : "corvane-sevo-sim";
+}
+
+EditorRun::EditorRun(const UserFolders& folders, std::vector<std::string> arguments,
+                     std::map<std::string, std::string> extraEnvironment)
+{
+    std::map<std::string, std::string> variables;
+    for (char** entry = environ; *entry != nullptr; ++entry)
+    {
+        const std::string text = *entry;
+        const auto equals = text.find('=');
+        if (equals != std::string::npos)
+            variables[text.substr(0, equals)] = text.substr(equals + 1);
+    }
+    for (const auto& [name, value] : folders.environment())
+        variables[name] = value;
+    for (const auto& [name, value] : extraEnvironment)
+        variables[name] = value;
+    std::vector<std::string> envTexts;
+    for (const auto& [name, value] : variables)
+        envTexts.push_back(name + "=" + value);
+
+    std::vector<std::string> argv{binary().string()};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    auto args = pointers(argv);
+    auto env = pointers(envTexts);
+    if (::posix_spawn(&pid_, args[0], nullptr, nullptr, args.data(), env.data()) != 0)
+        pid_ = -1;
+}
+
+EditorRun::~EditorRun()
+{
+    if (pid_ > 0 && !exitCode_)
+    {
+        ::kill(pid_, SIGKILL);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+    }
+}
+
+void EditorRun::signal(int number) const
+{
+    if (pid_ > 0 && !exitCode_)
+        ::kill(pid_, number);
+}
+
+std::optional<int> EditorRun::waitForExit(std::chrono::milliseconds limit)
+{
+    if (exitCode_ || pid_ <= 0)
+        return exitCode_;
+    waitUntil(
+        [this]
+        {
+            int status = 0;
+            if (::waitpid(pid_, &status, WNOHANG) != pid_)
+                return false;
+            exitCode_ = exitCodeOf(status);
+            return true;
+        },
+        limit);
+    return exitCode_;
+}
+
+std::vector<std::string> windowsNamed(const std::string& name)
+{
+    const auto result = runTool({"xdotool", "search", "--name", "^" + name + "$"});
+    std::vector<std::string> ids;
+    std::stringstream lines(result.output);
+    std::string line;
+    while (std::getline(lines, line))
+        if (!line.empty())
+            ids.push_back(line);
+    return ids;
+}
+
+std::optional<WindowGeometry> geometryOf(const std::string& windowId)
+{
+    const auto result = runTool({"xdotool", "getwindowgeometry", "--shell", windowId});
+    if (result.exitCode != 0)
+        return std::nullopt;
+    WindowGeometry geometry;
+    std::stringstream lines(result.output);
+    std::string line;
+    while (std::getline(lines, line))
+    {
+        const auto equals = line.find('=');
+        if (equals == std::string::npos)
+            continue;
+        const auto key = line.substr(0, equals);
+        const int value = std::atoi(line.c_str() + equals + 1);
+        if (key == "X")
+            geometry.x = value;
+        else if (key == "Y")
+            geometry.y = value;
+        else if (key == "WIDTH")
+            geometry.width = value;
+        else if (key == "HEIGHT")
+            geometry.height = value;
+    }
+    return geometry;
+}
+
+void clickAt(int x, int y, int button)
+{
+    runTool({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", std::to_string(button)});
+}
+
+} // namespace kvex::sevo::e2e

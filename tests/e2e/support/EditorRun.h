@@ -1,0 +1,95 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kvex::sevo::e2e
+{
+
+// Waits, checking now and then, until the condition holds; false when the limit (a safety net for a
+// broken run, never a measurement) passes first.
+bool waitUntil(const std::function<bool()>& condition,
+               std::chrono::milliseconds limit = std::chrono::seconds(30));
+
+struct ToolResult
+{
+    int exitCode = -1;
+    std::string output;
+};
+
+// Runs a program to its end with the process's environment, standard output captured.
+ToolResult runTool(const std::vector<std::string>& arguments);
+
+// A private set of the user folders the editor reads and writes (config, state, runtime, home), so
+// each run starts from nothing and leaves nothing behind.
+class UserFolders
+{
+public:
+    UserFolders();
+    ~UserFolders();
+    UserFolders(const UserFolders&) = delete;
+    UserFolders& operator=(const UserFolders&) = delete;
+
+    const std::filesystem::path& root() const { return root_; }
+    std::filesystem::path config() const { return root_ / "config"; }
+    std::filesystem::path state() const { return root_ / "state"; }
+    std::filesystem::path runtime() const { return root_ / "runtime"; }
+    std::filesystem::path companyFolder() const { return config() / "Corvane Zuverazediz"; }
+    std::filesystem::path analyticsIdFile() const { return companyFolder() / "AnalyticsID"; }
+    std::filesystem::path logFile() const { return state() / "Corvane Sevo" / "Corvane Sevo.log"; }
+    std::filesystem::path dumpFile() const { return root_ / "dump.json"; }
+
+    // A services file sending usage reports to the loopback recorder at `base`.
+    void pointAnalyticsAt(const std::string& base) const;
+    // As after an earlier start on which the window opened: no agreement.
+    void markAgreed() const;
+    std::string readLog() const;
+
+    std::map<std::string, std::string> environment() const;
+
+private:
+    std::filesystem::path root_;
+};
+
+// One run of the test editor (the real program over the simulated amplifier) in the given folders.
+class EditorRun
+{
+public:
+    EditorRun(const UserFolders& folders, std::vector<std::string> arguments = {},
+              std::map<std::string, std::string> extraEnvironment = {});
+    ~EditorRun();
+    EditorRun(const EditorRun&) = delete;
+    EditorRun& operator=(const EditorRun&) = delete;
+
+    static std::filesystem::path binary();
+
+    pid_t pid() const { return pid_; }
+    void signal(int number) const;
+    // The exit code once the process has ended (128 + the signal when a signal ended it).
+    std::optional<int> waitForExit(std::chrono::milliseconds limit = std::chrono::seconds(30));
+
+private:
+    pid_t pid_ = -1;
+    std::optional<int> exitCode_;
+};
+
+// The X windows whose name is exactly `name`.
+std::vector<std::string> windowsNamed(const std::string& name);
+struct WindowGeometry
+{
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+std::optional<WindowGeometry> geometryOf(const std::string& windowId);
+void clickAt(int x, int y, int button = 1);
+
+} // namespace kvex::sevo::e2e
