@@ -1,0 +1,62 @@
+#pragma once
+
+#include "ui/dialogs/ConnectionListViewModel.h"
+#include "ui/toolkit/DialogComponent.h"
+#include "ui/toolkit/DrawableComponent.h"
+#include "ui/toolkit/ListView.h"
+#include "ui/toolkit/ObservableProperty.h"
+#include "ui/toolkit/ScopedConnectionList.h"
+
+#include "interface/DeviceInfo.h"
+
+#include <memory>
+#include <vector>
+
+namespace kvex::sevo::ui
+{
+
+class AssetCatalog;
+
+// Chooses which of several attached amplifiers to connect: "Cancel" (100, Escape) or "Connect"
+// (101, Return), enabled once the user has selected an amplifier. Follows the list of attached
+// amplifiers while it exists and reports every list it shows; connects nothing itself.
+class ConnectionDialogComponent : public DialogComponent
+{
+public:
+    using DeviceList = std::vector<interface::DeviceInfo>;
+
+    static constexpr int width = 408;
+    static constexpr int height = 667;
+    static constexpr int rowHeight = 62;
+    static const juce::Colour backgroundColour;
+
+    // `availableDevices`: the connection state's list of amplifiers attached in normal mode.
+    ConnectionDialogComponent(ObservableProperty<DeviceList>& availableDevices, AssetCatalog& catalog);
+    ~ConnectionDialogComponent() override;
+
+    // Empty when no row is selected.
+    std::shared_ptr<interface::DeviceInfo> getSelectedDevice() const { return model.selectedDevice(); }
+
+    // "|" followed by each display name and "|".
+    static std::string deviceListText(const DeviceList& devices);
+
+    DrawableComponent& getIconComponent() { return icon; }
+    juce::Label& getTitleLabelComponent() { return titleLabel; }
+    juce::Label& getSubtitleLabel() { return subtitleLabel; }
+    ListView& getList() { return list; }
+    ConnectionListViewModel& getModel() { return model; }
+
+private:
+    void fill(const DeviceList& devices);
+
+    AssetCatalog& assets;
+    DrawableComponent icon;
+    juce::Label titleLabel;
+    juce::Label subtitleLabel;
+    ConnectionListViewModel model;
+    ListView list;
+    // Last: the device list and the model call into the members above.
+    ScopedConnectionList bindings;
+};
+
+} // namespace kvex::sevo::ui

@@ -1,0 +1,33 @@
+#include "ui/dialogs/ConnectionListViewModel.h"
+
+#include "model/AssetCatalog.h"
+
+namespace kvex::sevo::ui
+{
+
+ConnectionListViewModel::ConnectionListViewModel(AssetCatalog& catalog)
+    : assetCatalog(catalog)
+{
+}
+
+void ConnectionListViewModel::fillRow(int row, bool selected, ConnectionListItem& item,
+                                      std::shared_ptr<ConnectionListItemObject> object, bool)
+{
+    if (selected && !hasSelection.value)
+        hasSelection.set(true);
+    item.setCheckIcon(assetCatalog.drawable("iconselected"));
+    if (item.object.value != object)
+        item.object.set(object);
+    item.selected.set(selected);
+    item.rowIndex.set(row);
+}
+
+std::shared_ptr<interface::DeviceInfo> ConnectionListViewModel::selectedDevice() const
+{
+    const int row = getSelectedRow();
+    if (row < 0 || row >= static_cast<int>(items.size()) || !items[static_cast<std::size_t>(row)])
+        return {};
+    return std::make_shared<interface::DeviceInfo>(items[static_cast<std::size_t>(row)]->device.value);
+}
+
+} // namespace kvex::sevo::ui

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "ui/dialogs/ConnectionListItem.h"
+#include "ui/dialogs/ConnectionListItemObject.h"
+#include "ui/toolkit/ListViewModel.h"
+#include "ui/toolkit/ObservableProperty.h"
+
+#include "interface/DeviceInfo.h"
+
+#include <memory>
+
+namespace kvex::sevo::ui
+{
+
+class AssetCatalog;
+
+// The rows of the device chooser.
+class ConnectionListViewModel : public ListViewModel<ConnectionListItemObject, ConnectionListItem>
+{
+public:
+    explicit ConnectionListViewModel(AssetCatalog& catalog);
+
+    // Turns true the first time a selected row is filled, and stays true.
+    ObservableProperty<bool> hasSelection{false};
+
+    void fillRow(int row, bool selected, ConnectionListItem& item,
+                 std::shared_ptr<ConnectionListItemObject> object, bool editable) override;
+
+    // A copy of the selected row's amplifier; empty when no row is selected.
+    std::shared_ptr<interface::DeviceInfo> selectedDevice() const;
+
+private:
+    AssetCatalog& assetCatalog;
+};
+
+} // namespace kvex::sevo::ui

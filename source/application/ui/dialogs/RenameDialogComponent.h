@@ -1,0 +1,34 @@
+#pragma once
+
+#include "ui/toolkit/DialogComponent.h"
+#include "ui/toolkit/PresetNameField.h"
+#include "ui/toolkit/ScopedConnection.h"
+
+#include "interface/PresetName.h"
+
+#include <memory>
+#include <string>
+
+namespace kvex::sevo::ui
+{
+
+// Edits the current preset's name: "Cancel" (100, Escape) or "Save" (101), which is enabled only
+// while the name holds text.
+class RenameDialogComponent : public DialogComponent
+{
+public:
+    static constexpr int width = 412;
+    static constexpr int height = 298;
+
+    explicit RenameDialogComponent(std::shared_ptr<const interface::PresetName> name);
+    ~RenameDialogComponent() override;
+
+    std::string getName() const { return nameField.getName(); }
+    PresetNameField& getNameField() { return nameField; }
+
+private:
+    PresetNameField nameField;
+    ScopedConnection hasTextConnection;
+};
+
+} // namespace kvex::sevo::ui

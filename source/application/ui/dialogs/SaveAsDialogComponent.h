@@ -1,0 +1,59 @@
+#pragma once
+
+#include "ui/toolkit/DialogComponent.h"
+#include "ui/toolkit/ListView.h"
+#include "ui/toolkit/PresetListItemObject.h"
+#include "ui/toolkit/PresetNameField.h"
+#include "ui/toolkit/ScopedConnectionList.h"
+#include "ui/toolkit/SlotListViewModel.h"
+
+#include "interface/AmpIndex.h"
+#include "interface/PresetName.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kvex::sevo::ui
+{
+
+class AssetCatalog;
+
+// Picks a name and a target slot of the amplifier ("SAVE AS", "DUPLICATE TO", "NEW PRESET"):
+// "Cancel" (100, Escape) or "Next" (101). "Next" is enabled only while the name holds text and a
+// slot is selected, so the flows behind it never write to no slot.
+class SaveAsDialogComponent : public DialogComponent
+{
+public:
+    static constexpr int width = 448;
+    static constexpr int height = 703;
+    static constexpr int rowHeight = 44;
+
+    SaveAsDialogComponent(std::shared_ptr<const interface::PresetName> name, AssetCatalog& assets,
+                          interface::AmpIndex index, std::vector<std::shared_ptr<PresetListItemObject>> items,
+                          const std::string& title);
+    ~SaveAsDialogComponent() override;
+
+    std::string getName() const { return nameField.getName(); }
+    // -1 when no row is selected.
+    interface::AmpIndex getSelectedSlot() const;
+    // False when no row is selected.
+    bool isSelectedSlotEmpty() const;
+
+    PresetNameField& getNameField() { return nameField; }
+    ListView& getList() { return list; }
+    SlotListViewModel& getModel() { return model; }
+    juce::Label& getCaptionLabel() { return captionLabel; }
+
+private:
+    void setItems(std::vector<std::shared_ptr<PresetListItemObject>> items);
+    void updateConfirm();
+
+    juce::Label captionLabel;
+    SlotListViewModel model;
+    ListView list;
+    PresetNameField nameField;
+    ScopedConnectionList connections;
+};
+
+} // namespace kvex::sevo::ui

@@ -1,0 +1,78 @@
+#include "ui/dialogs/SwapListItem.h"
+
+#include "ui/toolkit/Bindings.h"
+#include "ui/toolkit/Fonts.h"
+#include "ui/toolkit/Palette.h"
+
+namespace kvex::sevo::ui
+{
+namespace
+{
+// From this row on the list scrolls, and the list's outline closes the last row.
+constexpr int firstRowWithoutLastLine = 7;
+} // namespace
+
+const juce::Colour SwapListItem::selectedTextColour{0xff2ac278};
+const juce::Colour SwapListItem::normalTextColour{0xffaaaaaa};
+
+SwapListItem::SwapListItem()
+    : ListItem(selectedTextColour, normalTextColour)
+{
+    borderColour.set(Palette::border);
+
+    nameLabel.setFont(bodyFont(14));
+    nameLabel.setJustificationType(juce::Justification::centredLeft);
+    nameLabel.setBorderSize({});
+    nameLabel.setInterceptsMouseClicks(false, false);
+    connections += bindLabelTextColour(textColour, nameLabel);
+    addAndMakeVisible(nameLabel);
+
+    addChildComponent(checkIcon);
+    picture.setInterceptsMouseClicks(false, false);
+    addAndMakeVisible(picture);
+    checkIcon.setInterceptsMouseClicks(false, false);
+    setInterceptsMouseClicks(false, false);
+
+    connections += selected.connect([this](const bool& isSelected) { checkIcon.setVisible(isSelected); });
+    connections += isLastRow.connect([this](const bool&) { updateSeparator(); });
+    // A reused row may move to another place with the same last-row flag.
+    connections += rowIndex.connect([this](const int&) { updateSeparator(); });
+    connections +=
+        object.connect([this](const std::shared_ptr<SwapListItemObject>& current) { rebind(current); });
+    updateSeparator();
+}
+
+SwapListItem::~SwapListItem() = default;
+
+void SwapListItem::setCheckIcon(std::unique_ptr<juce::Drawable> drawable)
+{
+    checkIcon.setDrawable(std::move(drawable));
+}
+
+void SwapListItem::resized()
+{
+    ListItem::resized();
+    const int width = getWidth();
+    const int height = getHeight();
+    picture.setBounds(15, height / 2 - 22, 44, 44);
+    nameLabel.setBounds(72, 21, width - 111, 20);
+    checkIcon.setBounds(width - 39, height / 2 - 13, 26, 26);
+}
+
+void SwapListItem::rebind(const std::shared_ptr<SwapListItemObject>& current)
+{
+    objectBindings.clear();
+    if (!current)
+        return;
+    objectBindings += bindLabelText(current->name, nameLabel);
+    picture.setImage(current->picture.value);
+    objectBindings += current->picture.connect([this](const juce::Image& image) { picture.setImage(image); });
+}
+
+void SwapListItem::updateSeparator()
+{
+    const bool noLine = isLastRow.value && rowIndex.value >= firstRowWithoutLastLine;
+    border.set(juce::BorderSize<int>(0, 0, noLine ? 0 : 1, 0));
+}
+
+} // namespace kvex::sevo::ui

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "ui/toolkit/DialogComponent.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+#include <optional>
+
+namespace kvex::sevo::test
+{
+
+// A dialog in its modal state inside a window on the desktop, as the backdrop holds it; keeps
+// the dialog after its modal state ended (as the backdrop does until the next one) and records
+// the result.
+class ShownDialog
+{
+public:
+    explicit ShownDialog(std::shared_ptr<ui::DialogComponent> shown);
+    ~ShownDialog();
+
+    ShownDialog(const ShownDialog&) = delete;
+    ShownDialog& operator=(const ShownDialog&) = delete;
+
+    // A key as the dialog's shortcuts take it: clicks the visible, enabled button registered for
+    // it, or else hands it to the dialog. False when neither took it.
+    bool press(const juce::KeyPress& key);
+    // Waits for the result; false when none came.
+    bool ended();
+
+    std::shared_ptr<ui::DialogComponent> dialog;
+    juce::Component window;
+    std::optional<int> result;
+};
+
+} // namespace kvex::sevo::test
