@@ -22,7 +22,9 @@ AmpPresetSelectDialog::AmpPresetSelectDialog(AssetCatalog& catalog, interface::A
 
     list.setBounds(18, 96, getWidth() - 36, getHeight() - 197);
     const auto row = static_cast<int>(current);
-    model.select(row, false);
+    // No assigned preset (-1, or past the list) leaves the list without a selection.
+    if (row >= 0 && row < model.getNumRows())
+        model.select(row, false);
     list.setRowHeight(rowHeight);
     list.setOutlineThickness(1);
 
@@ -37,7 +39,7 @@ AmpPresetSelectDialog::AmpPresetSelectDialog(AssetCatalog& catalog, interface::A
     addAndMakeVisible(list);
     setSecondaryButton("Cancel", DialogResult::secondary);
     setConfirmButton("Save", true);
-    if (row >= 0)
+    if (row >= 0 && row < model.getNumRows())
         list.scrollToEnsureRowIsOnscreen(row);
 
     // Without a selected preset there is nothing to assign to the footswitch.

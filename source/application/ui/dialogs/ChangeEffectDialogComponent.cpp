@@ -95,7 +95,8 @@ void ChangeEffectDialogComponent::fillList(AssetCatalog& catalog)
     model.selection.clear();
     model.modelChanged.emit();
 
-    model.select(current, false);
+    if (!options.empty())
+        model.select(current, false);
     list.setModel(&model);
     // Connected after the first selection: opening the chooser applies nothing.
     selectionConnection = model.selectedRowChanged.connect([this](int row, bool, bool fromKeyboard)

@@ -18,14 +18,27 @@ RenameDialogComponent::RenameDialogComponent(std::shared_ptr<const interface::Pr
 
     setSecondaryButton("Cancel", DialogResult::secondary);
     setConfirmButton("Save", true);
-    // A blank name cannot be saved, from the first moment on. The field's flag follows edits
-    // only, so the first state is read from its lines.
-    getConfirmButton().setEnabled(nameField.getLine1Editor().getTotalNumChars() > 0 ||
-                                  nameField.getLine2Editor().getTotalNumChars() > 0);
-    hasTextConnection =
-        nameField.hasText.connect([this](const bool& hasText) { getConfirmButton().setEnabled(hasText); });
+    // A blank name cannot be saved, from the first moment on.
+    getConfirmButton().setEnabled(nameHasText());
+    nameField.getLine1Editor().addListener(this);
+    nameField.getLine2Editor().addListener(this);
 }
 
-RenameDialogComponent::~RenameDialogComponent() = default;
+RenameDialogComponent::~RenameDialogComponent()
+{
+    nameField.getLine1Editor().removeListener(this);
+    nameField.getLine2Editor().removeListener(this);
+}
+
+void RenameDialogComponent::textEditorTextChanged(juce::TextEditor&)
+{
+    getConfirmButton().setEnabled(nameHasText());
+}
+
+bool RenameDialogComponent::nameHasText()
+{
+    return nameField.getLine1Editor().getTotalNumChars() > 0 ||
+           nameField.getLine2Editor().getTotalNumChars() > 0;
+}
 
 } // namespace kvex::sevo::ui

@@ -2,7 +2,6 @@
 
 #include "ui/toolkit/DialogComponent.h"
 #include "ui/toolkit/PresetNameField.h"
-#include "ui/toolkit/ScopedConnection.h"
 
 #include "interface/PresetName.h"
 
@@ -14,7 +13,7 @@ namespace kvex::sevo::ui
 
 // Edits the current preset's name: "Cancel" (100, Escape) or "Save" (101), which is enabled only
 // while the name holds text.
-class RenameDialogComponent : public DialogComponent
+class RenameDialogComponent : public DialogComponent, private juce::TextEditor::Listener
 {
 public:
     static constexpr int width = 412;
@@ -27,8 +26,10 @@ public:
     PresetNameField& getNameField() { return nameField; }
 
 private:
+    // Either line's edits; the field's own flag misses the edits before its first change.
+    void textEditorTextChanged(juce::TextEditor& editor) override;
+    bool nameHasText();
     PresetNameField nameField;
-    ScopedConnection hasTextConnection;
 };
 
 } // namespace kvex::sevo::ui

@@ -26,7 +26,9 @@ SaveAsDialogComponent::SaveAsDialogComponent(std::shared_ptr<const interface::Pr
     setItems(std::move(items));
     list.setBounds(18, 240, getWidth() - 36, getHeight() - 341);
     const auto row = static_cast<int>(index);
-    model.select(row, false);
+    // No slot to preselect (-1, or past the list) leaves the list without a selection.
+    if (row >= 0 && row < model.getNumRows())
+        model.select(row, false);
     list.setRowHeight(rowHeight);
     list.setOutlineThickness(1);
     addAndMakeVisible(list);
@@ -41,15 +43,31 @@ SaveAsDialogComponent::SaveAsDialogComponent(std::shared_ptr<const interface::Pr
 
     setSecondaryButton("Cancel", DialogResult::secondary);
     setConfirmButton("Next", true);
-    if (row >= 0)
+    if (row >= 0 && row < model.getNumRows())
         list.scrollToEnsureRowIsOnscreen(row);
 
     updateConfirm();
-    connections += nameField.hasText.connect([this](const bool&) { updateConfirm(); });
+    nameField.getLine1Editor().addListener(this);
+    nameField.getLine2Editor().addListener(this);
     connections += model.selectedRowChanged.connect([this](int, bool, bool) { updateConfirm(); });
 }
 
-SaveAsDialogComponent::~SaveAsDialogComponent() = default;
+SaveAsDialogComponent::~SaveAsDialogComponent()
+{
+    nameField.getLine1Editor().removeListener(this);
+    nameField.getLine2Editor().removeListener(this);
+}
+
+void SaveAsDialogComponent::textEditorTextChanged(juce::TextEditor&)
+{
+    updateConfirm();
+}
+
+bool SaveAsDialogComponent::nameHasText()
+{
+    return nameField.getLine1Editor().getTotalNumChars() > 0 ||
+           nameField.getLine2Editor().getTotalNumChars() > 0;
+}
 
 interface::AmpIndex SaveAsDialogComponent::getSelectedSlot() const
 {

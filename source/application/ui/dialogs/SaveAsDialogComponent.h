@@ -22,7 +22,7 @@ class AssetCatalog;
 // Picks a name and a target slot of the amplifier ("SAVE AS", "DUPLICATE TO", "NEW PRESET"):
 // "Cancel" (100, Escape) or "Next" (101). "Next" is enabled only while the name holds text and a
 // slot is selected, so the flows behind it never write to no slot.
-class SaveAsDialogComponent : public DialogComponent
+class SaveAsDialogComponent : public DialogComponent, private juce::TextEditor::Listener
 {
 public:
     static constexpr int width = 448;
@@ -46,6 +46,9 @@ public:
     juce::Label& getCaptionLabel() { return captionLabel; }
 
 private:
+    // Either line's edits; the field's own flag misses the edits before its first change.
+    void textEditorTextChanged(juce::TextEditor& editor) override;
+    bool nameHasText();
     void setItems(std::vector<std::shared_ptr<PresetListItemObject>> items);
     void updateConfirm();
 
