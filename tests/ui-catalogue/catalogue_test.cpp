@@ -365,6 +365,10 @@ TEST_F(Catalogue, EveryTypeWithAndWithoutAnAmplifier)
                         EXPECT_FALSE(button->isRegisteredForShortcut(escape));
                 }
             }
+            // The self-dismissing confirmation's timer holds it until it fires.
+            std::weak_ptr<DialogComponent> released = dialog;
+            dialog.reset();
+            EXPECT_TRUE(pumpUntil([&] { return released.expired(); }));
         }
     }
 }

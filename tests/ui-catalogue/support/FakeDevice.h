@@ -37,7 +37,7 @@ public:
     void restartSync() override {}
     void auditionPreset(const std::string&) override {}
     void loadPreset(interface::AmpIndex) override {}
-    void auditionFactoryPreset(std::size_t) override {}
+    void auditionFactoryPreset(interface::AmpIndex) override {}
     void loadNextPreset() override {}
     void loadPreviousPreset() override {}
     void requestPreset(interface::AmpIndex) override {}
@@ -60,10 +60,10 @@ public:
     void setBypass(const std::string&, bool) override {}
     void setTapTimeBPM(const std::string&, float) override {}
     void setParameter(const std::string&, const std::string&, const std::string&, double) override {}
-    std::optional<double> parseParameterValue(const std::string&, const std::string&,
-                                              const std::string&) override
+    interface::ParsedParameterValue parseParameterValue(const std::string&, const std::string&,
+                                                        const std::string&) override
     {
-        return std::nullopt;
+        return {};
     }
     void backup(const std::string&) override {}
     void restore(const std::string&) override {}
@@ -73,7 +73,7 @@ public:
     void captureMarker(const std::string& caption) override { calls.push_back("marker:" + caption); }
     void restoreMarker() override { calls.push_back("restore"); }
     void userActionComplete(const std::string&) override {}
-    void setUsbGain(float) override {}
+    void setUsbGain(double) override {}
     void setQASlots(const std::vector<interface::AmpIndex>&) override {}
     void setTunerEnabled(bool) override {}
     void requestConnectionStatus() override {}

@@ -35,6 +35,8 @@ public:
     ListView& getList() { return list; }
     SwapListViewModel& getModel() { return model; }
     const std::vector<SwapOption>& getOptions() const { return options; }
+    // Whether a keyboard choice waits to be applied.
+    bool hasPendingChoice() const { return applyTimer.isTimerRunning(); }
 
 private:
     void fillList(AssetCatalog& catalog);
