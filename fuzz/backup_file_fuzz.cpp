@@ -3,7 +3,7 @@
 #include "FuzzSupport.h"
 
 #include "backup/BackupFileQZ.h"
-#include "interface/Device.h"
+#include "model/Device.h"
 
 #include <spdlog/spdlog.h>
 #include <unistd.h>

@@ -4,7 +4,7 @@
 #include "amp-sim/SimChunkFraming.h"
 #include "backup/BackupFileQZ.h"
 #include "hid-host/QZMessageFactory.h"
-#include "interface/Device.h"
+#include "model/Device.h"
 #include "model/EmptyPresets.h"
 #include "model/MutableGlobalSettingsModel.h"
 #include "model/SignalChainModel.h"

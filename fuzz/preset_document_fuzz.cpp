@@ -2,7 +2,7 @@
 // writes must read back and write the same text again.
 #include "FuzzSupport.h"
 
-#include "interface/Device.h"
+#include "model/Device.h"
 #include "model/SignalChainModel.h"
 #include "util/ISerializable.h"
 

@@ -1,5 +1,5 @@
-#include "backup/Backup.h"
 #include "common/LogRecords.h"
+#include "model/Backup.h"
 #include "support/ModelHarness.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "interface/PresetNameQZ.h"
 #include "model/MutablePresetInfo.h"
 #include "model/MutableSignalChainModel.h"
 #include "model/PresetInfo.h"
+#include "model/PresetNameQZ.h"
 #include "model/SignalChainModel.h"
 #include "support/TestNodes.h"
 #include "util/ISerializable.h"

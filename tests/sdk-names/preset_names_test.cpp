@@ -1,5 +1,5 @@
-#include "interface/PresetName.h"
-#include "interface/PresetNameQZ.h"
+#include "model/PresetName.h"
+#include "model/PresetNameQZ.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "ui-support/GuiTest.h"
 #include "ui/toolkit/PresetNameField.h"
 
-#include "interface/PresetName.h"
-#include "interface/PresetNameQZ.h"
+#include "model/PresetName.h"
+#include "model/PresetNameQZ.h"
 
 #include <gtest/gtest.h>
 

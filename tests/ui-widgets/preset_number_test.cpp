@@ -5,8 +5,8 @@
 #include "ui/toolkit/HeaderPresetTitle.h"
 #include "ui/toolkit/PresetNumber.h"
 
-#include "interface/PresetName.h"
-#include "interface/PresetNameQZ.h"
+#include "model/PresetName.h"
+#include "model/PresetNameQZ.h"
 
 #include <gtest/gtest.h>
 

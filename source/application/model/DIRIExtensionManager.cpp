@@ -1,6 +1,6 @@
 #include "model/DIRIExtensionManager.h"
 
-#include "interface/Device.h"
+#include "model/Device.h"
 #include "resources/ResourceTable.h"
 #include "util/Logging.h"
 

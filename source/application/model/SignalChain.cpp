@@ -6,7 +6,6 @@
 // The device's headers are built without the editor's stricter warnings (JUCE's recommended set).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wshadow"
-#include "interface/PresetNameQZ.h"
 #include "interface/SevoDeviceBase.h"
 #include "interface/SevoDeviceConnectionManager.h"
 #include "model/CurrentSignalChainInfo.h"
@@ -15,6 +14,7 @@
 #include "model/ParameterModelBase.h"
 #include "model/ParameterModelUpdate.h"
 #include "model/PresetListInfo.h"
+#include "model/PresetNameQZ.h"
 #include "model/UndoRedoState.h"
 #include "util/Logging.h"
 #if __has_include("model/DeviceState.h")

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "interface/AmpIndex.h"
 #include "interface/ISevoDevice.h"
-#include "interface/PresetName.h"
+#include "model/AmpIndex.h"
 #include "model/NodeState.h"
 #include "model/NodeTree.h"
 #include "model/ObservableListenerGuard.h"
+#include "model/PresetName.h"
 #include "model/SignalChainModel.h"
 #include "ui/toolkit/ObservableProperty.h"
 #include "ui/toolkit/ScopedConnectionList.h"

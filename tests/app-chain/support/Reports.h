@@ -1,6 +1,6 @@
 #pragma once
 
-#include "interface/AmpIndex.h"
+#include "model/AmpIndex.h"
 #include "model/CurrentSignalChainInfo.h"
 #include "model/SignalChainModel.h"
 #include "ui/toolkit/SignalConnection.h"

@@ -1,8 +1,8 @@
 #include "support/ModelHarness.h"
 
-#include "interface/PresetNameQZ.h"
 #include "model/EmptyPresets.h"
 #include "model/ParameterModelBase.h"
+#include "model/PresetNameQZ.h"
 #include "util/ISerializable.h"
 
 #include <nlohmann/json.hpp>

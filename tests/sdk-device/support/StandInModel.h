@@ -1,8 +1,8 @@
 #pragma once
 
-#include "backup/Backup.h"
 #include "events/EventHandler.h"
 #include "interface/IDeviceModelAccess.h"
+#include "model/Backup.h"
 #include "model/ModelObservable.h"
 #include "util/ReplaySubject.h"
 #include "util/Subject.h"

@@ -1,7 +1,7 @@
 #include "ui-support/GuiTest.h"
 #include "ui/toolkit/PresetNameField.h"
 
-#include "interface/PresetNameQZ.h"
+#include "model/PresetNameQZ.h"
 
 #include <gtest/gtest.h>
 

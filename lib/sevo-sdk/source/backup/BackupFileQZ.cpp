@@ -2,8 +2,8 @@
 
 #include "events/SavePresetAsEvent.h"
 #include "hid-host/QZMessageManager.h"
-#include "interface/Device.h"
 #include "messaging/CorvaneMessageTranslatorQZ.h"
+#include "model/Device.h"
 #include "model/GlobalSettingsModel.h"
 #include "util/ISerializable.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "backup/RestoredBackupQZ.h"
-#include "interface/AmpIndex.h"
+#include "model/AmpIndex.h"
 #include "model/GlobalSettingsModel.h"
 #include "model/SignalChainModel.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "backup/Backup.h"
+#include "model/Backup.h"
 
 #include <cstdint>
 

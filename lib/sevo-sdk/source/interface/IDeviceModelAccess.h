@@ -1,8 +1,8 @@
 #pragma once
 
 #include "events/ShiftPresetEvent.h"
-#include "interface/AmpIndex.h"
 #include "interface/IDeviceModelSink.h"
+#include "model/AmpIndex.h"
 #include "model/BackupRestoreState.h"
 #include "model/FirmwareCompatibility.h"
 #include "model/ModalState.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "interface/AmpIndex.h"
 #include "interface/IndexedPreset.h"
+#include "model/AmpIndex.h"
 
 #include <cstddef>
 #include <cstdint>

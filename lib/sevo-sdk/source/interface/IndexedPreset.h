@@ -1,6 +1,6 @@
 #pragma once
 
-#include "interface/AmpIndex.h"
+#include "model/AmpIndex.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "interface/SevoDeviceBase.h"
 
 #include "events/AllEvents.h"
-#include "interface/Device.h"
+#include "model/Device.h"
 #include "model/FactoryPresetsModel.h"
 #include "model/NodeModelFactory.h"
 #include "model/ProductProfileModel.h"

@@ -1,8 +1,8 @@
 #include "interface/SevoDeviceConnectionManager.h"
 
-#include "interface/Device.h"
 #include "interface/SevoDeviceModelAccess.h"
 #include "messaging/QZMessageManagerWrapper.h"
+#include "model/Device.h"
 #include "util/Logging.h"
 
 namespace kvex::sevo::interface

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "hid-host/QZDeviceEntry.h"
-#include "interface/DeviceInfo.h"
 #include "interface/IDeviceModelAccess.h"
 #include "interface/SevoDeviceQZ.h"
+#include "model/DeviceInfo.h"
 #include "model/SevoDeviceConnectionObservable.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "model/PresetInfo.h"
 
-#include "interface/PresetNameQZ.h"
+#include "model/PresetNameQZ.h"
 
 #include <cmath>
 #include <limits>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "interface/DeviceInfo.h"
+#include "model/DeviceInfo.h"
 #include "model/ModelObservable.h"
 #include "util/ReplaySubject.h"
 #include "util/Subject.h"

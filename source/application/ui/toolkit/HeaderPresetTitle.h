@@ -1,6 +1,6 @@
 #pragma once
 
-#include "interface/PresetName.h"
+#include "model/PresetName.h"
 #include "ui/toolkit/ObservableProperty.h"
 #include "ui/toolkit/PresetNumber.h"
 #include "ui/toolkit/ScopedConnectionList.h"

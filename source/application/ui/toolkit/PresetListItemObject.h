@@ -2,7 +2,7 @@
 
 #include "ui/toolkit/Signal.h"
 
-#include "interface/AmpIndex.h"
+#include "model/AmpIndex.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,4 +1,4 @@
-#include "interface/PresetNameQZ.h"
+#include "model/PresetNameQZ.h"
 
 #include "util/TextUtilities.h"
 

@@ -1,4 +1,4 @@
-#include "interface/Device.h"
+#include "model/Device.h"
 
 #include <array>
 #include <stdexcept>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "interface/PresetName.h"
+#include "model/PresetName.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "interface/PresetName.h"
+#include "model/PresetName.h"
 
 #include "util/TextUtilities.h"
 
