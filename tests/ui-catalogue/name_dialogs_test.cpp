@@ -11,7 +11,7 @@
 #include "ui/toolkit/DialogResult.h"
 #include "ui/toolkit/Palette.h"
 
-#include "interface/PresetNameQZ.h"
+#include "model/PresetNameQZ.h"
 #include "ui-support/GuiTest.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "support/FakeSources.h"
 
-#include "interface/PresetNameQZ.h"
+#include "model/PresetNameQZ.h"
 
 namespace kvex::sevo::test
 {

@@ -6,7 +6,7 @@
 #include "ui/toolkit/ScopedConnection.h"
 #include "ui/toolkit/SlotListViewModel.h"
 
-#include "interface/AmpIndex.h"
+#include "model/AmpIndex.h"
 
 #include <memory>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "ui/toolkit/DialogComponent.h"
 
-#include "interface/AmpIndex.h"
+#include "model/AmpIndex.h"
 
 #include <string>
 

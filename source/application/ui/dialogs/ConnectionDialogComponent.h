@@ -7,7 +7,7 @@
 #include "ui/toolkit/ObservableProperty.h"
 #include "ui/toolkit/ScopedConnectionList.h"
 
-#include "interface/DeviceInfo.h"
+#include "model/DeviceInfo.h"
 
 #include <memory>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "ui/toolkit/ObservableProperty.h"
 
-#include "interface/DeviceInfo.h"
+#include "model/DeviceInfo.h"
 
 #include <juce_graphics/juce_graphics.h>
 

@@ -5,7 +5,7 @@
 #include "ui/toolkit/ListViewModel.h"
 #include "ui/toolkit/ObservableProperty.h"
 
-#include "interface/DeviceInfo.h"
+#include "model/DeviceInfo.h"
 
 #include <memory>
 

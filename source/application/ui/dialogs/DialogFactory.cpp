@@ -15,7 +15,7 @@
 #include "ui/toolkit/ModalDialogComponent.h"
 #include "ui/toolkit/StyleHelpers.h"
 
-#include "interface/PresetNameQZ.h"
+#include "model/PresetNameQZ.h"
 #include "util/TextUtilities.h"
 
 #include <spdlog/spdlog.h>

@@ -3,12 +3,12 @@
 #include "ui/toolkit/ObservableProperty.h"
 #include "ui/toolkit/PresetListItemObject.h"
 
-#include "interface/AmpIndex.h"
-#include "interface/DeviceInfo.h"
 #include "interface/ISevoDevice.h"
 #include "interface/ISevoDeviceDataSource.h"
-#include "interface/PresetName.h"
+#include "model/AmpIndex.h"
+#include "model/DeviceInfo.h"
 #include "model/NodeModelChainer.h"
+#include "model/PresetName.h"
 
 #include <memory>
 #include <string>

@@ -3,7 +3,7 @@
 #include "ui/toolkit/DialogComponent.h"
 #include "ui/toolkit/PresetNameField.h"
 
-#include "interface/PresetName.h"
+#include "model/PresetName.h"
 
 #include <memory>
 #include <string>

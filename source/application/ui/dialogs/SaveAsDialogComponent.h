@@ -7,8 +7,8 @@
 #include "ui/toolkit/ScopedConnectionList.h"
 #include "ui/toolkit/SlotListViewModel.h"
 
-#include "interface/AmpIndex.h"
-#include "interface/PresetName.h"
+#include "model/AmpIndex.h"
+#include "model/PresetName.h"
 
 #include <memory>
 #include <string>
