@@ -1,0 +1,156 @@
+#include "ui/shell/ShellCommands.h"
+
+#include "ui/shell/BuiltInTexts.h"
+
+#include <exception>
+
+namespace kvex::sevo::ui
+{
+
+ShellCommands::ShellCommands(NativeDialogs& dialogsToUse, Context contextToUse)
+    : dialogs(dialogsToUse)
+    , context(std::move(contextToUse))
+    , exporter(dialogsToUse, {context.presetDocument, context.showError})
+{
+}
+
+ShellCommands::~ShellCommands() = default;
+
+void ShellCommands::getAllCommands(juce::Array<juce::CommandID>& commands) const
+{
+    CommandTable::getAllCommands(commands);
+}
+
+void ShellCommands::getCommandInfo(juce::CommandID id, juce::ApplicationCommandInfo& info) const
+{
+    CommandTable::fillInfo(id, context.conditions ? context.conditions() : CommandConditions{}, info);
+}
+
+bool ShellCommands::perform(juce::CommandID id)
+{
+    const auto& all = CommandTable::allCommands();
+    if (std::find(all.begin(), all.end(), id) == all.end())
+        return false;
+    switch (static_cast<CommandID>(id))
+    {
+    case updateFirmware:
+        updateFromBuiltInImage();
+        return true;
+    case browseFirmware:
+        browseForFirmware();
+        return true;
+    case exportPreset:
+        exporter.run();
+        return true;
+    case about:
+        showAbout();
+        return true;
+    case connectAmp:
+    case disconnectAmp:
+    case savePreset:
+    case clearPreset:
+    case renamePreset:
+    case login:
+    case logout:
+    case newPreset:
+    case copyPreset:
+    case pastePreset:
+    case duplicatePresetToMyAmp:
+    case backup:
+    case undo:
+    case redo:
+        break;
+    }
+    if (context.runCommand)
+        context.runCommand(static_cast<CommandID>(id));
+    return true;
+}
+
+void ShellCommands::updateFromBuiltInImage()
+{
+    try
+    {
+        const auto image = context.builtInFirmware ? context.builtInFirmware() : std::vector<std::uint8_t>{};
+        if (image.empty())
+        {
+            // Nothing to write: say so rather than do nothing.
+            if (context.showError)
+                context.showError(noFirmwareTitle, noFirmwareText);
+            return;
+        }
+        if (context.track)
+            context.track("Firmware Update Started", {{"firmware_version", firmwareVersion}});
+        context.updateFromData(image);
+    }
+    catch (const std::exception& error)
+    {
+        reportStartFailure(error);
+    }
+}
+
+void ShellCommands::browseForFirmware()
+{
+    std::weak_ptr<bool> token = alive;
+    dialogs.chooseFileToOpen(firmwareChooserTitle, firmwarePattern,
+                             [this, token](const juce::File& chosen)
+                             {
+                                 if (token.expired() || chosen == juce::File())
+                                     return;
+                                 try
+                                 {
+                                     context.updateFromFile(chosen);
+                                 }
+                                 catch (const std::exception& error)
+                                 {
+                                     reportStartFailure(error);
+                                 }
+                             });
+}
+
+void ShellCommands::reportStartFailure(const std::exception& error)
+{
+    if (context.track)
+        context.track("Firmware Update Failed",
+                      {{"firmware_version", firmwareVersion}, {"message", error.what()}});
+    dialogs.showMessageBox(updateFailedTitle,
+                           juce::String(updateFailedText) + juce::String::fromUTF8(error.what()));
+}
+
+void ShellCommands::showModal(juce::DocumentWindow& window, std::function<void()> finished)
+{
+    std::weak_ptr<bool> token = alive;
+    window.setVisible(true);
+    window.enterModalState(true,
+                           juce::ModalCallbackFunction::create(
+                               [token, finished = std::move(finished)](int)
+                               {
+                                   if (!token.expired())
+                                       finished();
+                               }),
+                           false);
+}
+
+void ShellCommands::showAbout()
+{
+    if (!context.makeAboutWindow)
+        return;
+    const auto centre = context.screenCentre ? context.screenCentre() : juce::Point<int>();
+    aboutWindow = context.makeAboutWindow(centre);
+    if (aboutWindow == nullptr)
+        return;
+    showModal(*aboutWindow, [this] { aboutWindow.reset(); });
+}
+
+void ShellCommands::showLicences()
+{
+    licenceWindow.reset();
+    const auto centre = context.screenCentre ? context.screenCentre() : juce::Point<int>();
+    const auto text = texts::licences();
+    licenceWindow = std::make_unique<ScrollingTextWindow>(
+        centre.x, centre.y, licenceTitle, text,
+        ScrollingTextWindow::measureTextHeight(text, ScrollingTextWindow::textWidth()), false);
+    licenceWindow->setName(licenceTitle);
+    showModal(*licenceWindow, [this] { licenceWindow.reset(); });
+}
+
+} // namespace kvex::sevo::ui

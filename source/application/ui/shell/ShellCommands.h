@@ -1,0 +1,86 @@
+#pragma once
+
+#include "ui/shell/CommandTable.h"
+#include "ui/shell/NativeDialogs.h"
+#include "ui/shell/PresetExporter.h"
+#include "ui/toolkit/ScrollingTextWindow.h"
+
+#include <nlohmann/json.hpp>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kvex::sevo::ui
+{
+
+// What the command target answers: the table's infos under the models' current conditions, and
+// the actions. Export, the two firmware updates and the About and licence windows are carried out
+// here; every other command is handed to the owner (a model call or a dialog flow of the root view).
+class ShellCommands
+{
+public:
+    static constexpr const char* firmwareVersion = "2.0.6";
+    static constexpr const char* firmwareChooserTitle = "Select a firmware file...";
+    static constexpr const char* firmwarePattern = "*.bin";
+    static constexpr const char* updateFailedTitle = "Update Failed";
+    static constexpr const char* updateFailedText = "Could not start the firmware upate process!\n\n";
+    static constexpr const char* noFirmwareTitle = "No Firmware Available";
+    static constexpr const char* noFirmwareText = "This editor carries no firmware image for this amplifier.";
+    static constexpr const char* licenceTitle = "Licensing";
+
+    struct Context
+    {
+        std::function<CommandConditions()> conditions;
+        // Runs every command not carried out here.
+        std::function<void(CommandID)> runCommand;
+        // The preset document of the chain shown (export).
+        std::function<std::string()> presetDocument;
+        std::function<void(const juce::String& title, const juce::String& message)> showError;
+        // The built-in image for the connected amplifier; empty when there is none.
+        std::function<std::vector<std::uint8_t>()> builtInFirmware;
+        // Start the updater; they throw std::exception when it cannot start.
+        std::function<void(const std::vector<std::uint8_t>& image)> updateFromData;
+        std::function<void(const juce::File& file)> updateFromFile;
+        // A usage event.
+        std::function<void(const std::string& name, const nlohmann::json& properties)> track;
+        // The screen centre of the root view, where the About and licence windows open.
+        std::function<juce::Point<int>()> screenCentre;
+        // The About window, built at the given centre (it needs the image catalog and settings).
+        std::function<std::unique_ptr<juce::DocumentWindow>(juce::Point<int> centre)> makeAboutWindow;
+    };
+
+    ShellCommands(NativeDialogs& dialogs, Context context);
+    ~ShellCommands();
+
+    void getAllCommands(juce::Array<juce::CommandID>& commands) const;
+    void getCommandInfo(juce::CommandID id, juce::ApplicationCommandInfo& info) const;
+    // False for an id not in the table.
+    bool perform(juce::CommandID id);
+
+    void showAbout();
+    void showLicences();
+
+    juce::DocumentWindow* getAboutWindow() const { return aboutWindow.get(); }
+    ScrollingTextWindow* getLicenceWindow() const { return licenceWindow.get(); }
+
+private:
+    void updateFromBuiltInImage();
+    void browseForFirmware();
+    void reportStartFailure(const std::exception& error);
+    void showModal(juce::DocumentWindow& window, std::function<void()> finished);
+
+    NativeDialogs& dialogs;
+    Context context;
+    PresetExporter exporter;
+    std::unique_ptr<juce::DocumentWindow> aboutWindow;
+    std::unique_ptr<ScrollingTextWindow> licenceWindow;
+    // Last: checked by callbacks that may arrive after this object has gone.
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+};
+
+} // namespace kvex::sevo::ui
