@@ -1,5 +1,6 @@
 #include "support/ChainFixtures.h"
 
+#include "app-support/AnalyticsRecorder.h"
 #include "model/NodeModelFactory.h"
 #include "model/ParameterModelFactory.h"
 #include "ui-support/GuiTest.h"
@@ -26,6 +27,8 @@ std::vector<std::unique_ptr<kvex::sevo::ui::DIRIExtensionManager>> extraLooks;
 class CatalogEnvironment : public testing::Environment
 {
 public:
+    // The process-wide analytics client reports to the loopback recorder.
+    void SetUp() override { kvex::test::AnalyticsRecorder::instance(); }
     void TearDown() override
     {
         extraLooks.clear();
