@@ -87,8 +87,9 @@ TEST_F(DeviceChooser, ASelectionEnablesConnectAndANewListClearsIt)
     EXPECT_EQ(dialog->getModel().getNumRows(), 3);
     EXPECT_EQ(dialog->getModel().getSelectedRow(), -1);
     EXPECT_TRUE(dialog->getConfirmButton().isEnabled()) << "once selected, Connect stays on";
-    EXPECT_EQ(reportedLists(2), (std::vector<std::string>{"|Kestrin QZ Compact|Dovra QZ Compact|",
-                                                          "|Kestrin QZ Compact|Dovra QZ Compact|Kestrin QZ Stage|"}));
+    EXPECT_EQ(reportedLists(2),
+              (std::vector<std::string>{"|Kestrin QZ Compact|Dovra QZ Compact|",
+                                        "|Kestrin QZ Compact|Dovra QZ Compact|Kestrin QZ Stage|"}));
 
     test::ShownDialog shown(dialog);
     dialog->getConfirmButton().triggerClick();
@@ -125,7 +126,8 @@ TEST_F(DeviceChooser, RowsFormAGridWithOnePixelLines)
     const auto picture = test::paintToImage(dialog);
     test::savePng(picture, juce::File("/tmp/ui-catalogue-device-chooser.png"));
     EXPECT_TRUE(test::pixelIs(picture, 15 + 100, 285 + 0, juce::Colour(0xff494949))) << "row 0's top line";
-    EXPECT_TRUE(test::pixelIs(picture, 15 + 100, 285 + 61, juce::Colour(0xff494949))) << "row 0's bottom line";
+    EXPECT_TRUE(test::pixelIs(picture, 15 + 100, 285 + 61, juce::Colour(0xff494949)))
+        << "row 0's bottom line";
 }
 
 TEST_F(DeviceChooser, ClosingEndsTheBinding)

@@ -13,10 +13,10 @@ FakeSources::FakeSources()
 
 ui::DIRIExtensionManager& FakeSources::looks()
 {
-    // Read once for the whole run: the look catalog is read-only.
-    static ui::AssetCatalog lookAssets;
-    static ui::DIRIExtensionManager catalog(lookAssets, [] { return 2; });
-    return catalog;
+    // Read on first use only: most dialogs never ask.
+    if (!looksCatalog)
+        looksCatalog = std::make_unique<ui::DIRIExtensionManager>(assets, [] { return 2; });
+    return *looksCatalog;
 }
 
 FakeDevice& FakeSources::connect()

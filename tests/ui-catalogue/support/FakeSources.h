@@ -42,6 +42,7 @@ public:
     std::string supportPageUrl() override { return "https://127.0.0.1/SevoSupport"; }
 
     ui::AssetCatalog assets;
+    std::unique_ptr<ui::DIRIExtensionManager> looksCatalog;
     std::shared_ptr<FakeDevice> device;
     std::string focused = "amp";
     std::shared_ptr<const interface::PresetName> name;
