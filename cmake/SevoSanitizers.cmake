@@ -17,3 +17,9 @@ elseif(SEVO_SANITIZER STREQUAL "thread")
 elseif(NOT SEVO_SANITIZER STREQUAL "")
     message(FATAL_ERROR "SEVO_SANITIZER must be empty, address or thread (got '${SEVO_SANITIZER}')")
 endif()
+
+# Every test binary carries the debug information of the JUCE library it links: compressed, a
+# sanitizer build tree needs a fraction of the disk, and the symbolizers read it as before.
+if(SEVO_SANITIZER OR SEVO_FUZZ)
+    add_link_options(LINKER:--compress-debug-sections=zlib)
+endif()
