@@ -140,5 +140,24 @@ TEST_F(DeviceChooser, ClosingEndsTheBinding)
     EXPECT_EQ(reportedLists(1).size(), 1u) << "only the list the dialog showed";
 }
 
+TEST_F(DeviceChooser, AnEndedChooserFollowsNoListAndReportsNothing)
+{
+    devices.set({compact, bass});
+    auto dialog = std::make_shared<ConnectionDialogComponent>(devices, assets);
+    {
+        test::ShownDialog shown(dialog);
+        test::pumpPending();
+        devices.set({compact});
+        EXPECT_EQ(dialog->getModel().getNumRows(), 1) << "followed while shown";
+        dialog->getSecondaryButton().triggerClick();
+        ASSERT_TRUE(shown.ended());
+    }
+    // The backdrop still holds the ended dialog.
+    devices.set({compact, bass, stage});
+    EXPECT_EQ(dialog->getModel().getNumRows(), 1);
+    EXPECT_EQ(reportedLists(2),
+              (std::vector<std::string>{"|Kestrin QZ Compact|", "|Kestrin QZ Compact|Dovra QZ Compact|"}));
+}
+
 } // namespace
 } // namespace kvex::sevo::ui

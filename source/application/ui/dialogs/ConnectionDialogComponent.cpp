@@ -71,6 +71,32 @@ ConnectionDialogComponent::ConnectionDialogComponent(ObservableProperty<DeviceLi
 
 ConnectionDialogComponent::~ConnectionDialogComponent() = default;
 
+void ConnectionDialogComponent::parentHierarchyChanged()
+{
+    DialogComponent::parentHierarchyChanged();
+    // The dialog manager makes the dialog modal right after putting it in the backdrop.
+    juce::MessageManager::callAsync(
+        [dialog = juce::Component::SafePointer<ConnectionDialogComponent>(this)]
+        {
+            if (dialog != nullptr)
+                dialog->unbindWhenModalEnds();
+        });
+}
+
+void ConnectionDialogComponent::unbindWhenModalEnds()
+{
+    if (watchingModalState || !isCurrentlyModal(false))
+        return;
+    watchingModalState = true;
+    juce::ModalComponentManager::getInstance()->attachCallback(
+        this, juce::ModalCallbackFunction::create(
+                  [dialog = juce::Component::SafePointer<ConnectionDialogComponent>(this)](int)
+                  {
+                      if (dialog != nullptr)
+                          dialog->bindings.clear();
+                  }));
+}
+
 std::string ConnectionDialogComponent::deviceListText(const DeviceList& devices)
 {
     std::string text = "|";

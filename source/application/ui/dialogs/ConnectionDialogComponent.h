@@ -46,8 +46,13 @@ public:
     ListView& getList() { return list; }
     ConnectionListViewModel& getModel() { return model; }
 
+    void parentHierarchyChanged() override;
+
 private:
     void fill(const DeviceList& devices);
+    // The backdrop keeps an ended dialog until the next one: from the end of its modal state on,
+    // it follows no list and reports nothing.
+    void unbindWhenModalEnds();
 
     AssetCatalog& assets;
     DrawableComponent icon;
@@ -55,6 +60,7 @@ private:
     juce::Label subtitleLabel;
     ConnectionListViewModel model;
     ListView list;
+    bool watchingModalState = false;
     // Last: the device list and the model call into the members above.
     ScopedConnectionList bindings;
 };
