@@ -41,7 +41,7 @@ TEST(InstallTest, PutsEditorDesktopEntryIconAndUdevRuleUnderThePrefix)
 
     const auto desktop = prefix / "share/applications/corvane-sevo.desktop";
     const auto entry = readFile(desktop);
-    EXPECT_NE(entry.find("Exec=" + binary.string() + " %u\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("Exec=corvane-sevo %u\n"), std::string::npos) << entry;
     EXPECT_NE(entry.find("MimeType=x-scheme-handler/zuvodedevuz;\n"), std::string::npos);
     const auto validation = runTool({"desktop-file-validate", desktop.string()});
     EXPECT_EQ(validation.exitCode, 0) << validation.output;
