@@ -524,5 +524,21 @@ TEST_F(Catalogue, SlotDialogsTakeTheBankAsItIsAtBuildTime)
     EXPECT_EQ(std::dynamic_pointer_cast<BackupDialogComponent>(create(22))->getBackupName(), "My Backup");
 }
 
+TEST_F(Catalogue, NoticesLookAsDrawn)
+{
+    for (const int type : {5, 24, 29, 31})
+    {
+        auto dialog = create(type);
+        const auto picture = test::paintToImage(*dialog);
+        test::savePng(picture, juce::File("/tmp/ui-catalogue-type-" + juce::String(type) + ".png"));
+        // Both buttons sit side by side around the middle, the confirm one in the program's green.
+        const auto& confirm = dialog->getConfirmButton().getBounds();
+        EXPECT_EQ(confirm.getX(), dialog->getWidth() / 2 + 23) << type;
+        EXPECT_TRUE(
+            test::pixelIs(picture, confirm.getX() + 6, confirm.getCentreY(), juce::Colour(0xff28925e), 16))
+            << type;
+    }
+}
+
 } // namespace
 } // namespace kvex::sevo::ui
