@@ -1,0 +1,63 @@
+#include "support/MessageThreadTest.h"
+
+#include "app-support/SimulatedUsbMonitor.h"
+#include "model/DeviceState.h"
+
+#include "amp-sim/SimBus.h"
+
+#include <chrono>
+
+namespace kvex::test
+{
+
+MessageThreadTest::MessageThreadTest()
+{
+    sevo::ui::DeviceState::setUsbMonitorFactory([] { return std::make_unique<SimulatedUsbMonitor>(); });
+    recorder.clear();
+}
+
+MessageThreadTest::~MessageThreadTest()
+{
+    ampsim::SimBus::instance().detachAll();
+    sevo::ui::DeviceState::setUsbMonitorFactory({});
+}
+
+bool MessageThreadTest::pumpUntil(const std::function<bool()>& condition)
+{
+    // Only keeps a broken test from hanging; nothing is timed with it.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!condition())
+    {
+        if (std::chrono::steady_clock::now() > giveUp)
+            return false;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(2);
+    }
+    return true;
+}
+
+void MessageThreadTest::drain()
+{
+    bool reached = false;
+    juce::MessageManager::callAsync([&reached] { reached = true; });
+    pumpUntil([&reached] { return reached; });
+}
+
+} // namespace kvex::test
+
+namespace kvex::test
+{
+
+std::vector<std::map<std::string, std::string>> MessageThreadTest::tracked(const std::string& name)
+{
+    std::vector<std::map<std::string, std::string>> result;
+    for (const auto& event : analytics().tracked(name))
+    {
+        std::map<std::string, std::string> properties;
+        for (const auto& [key, value] : event.properties.items())
+            properties[key] = value.is_string() ? value.get<std::string>() : value.dump();
+        result.push_back(std::move(properties));
+    }
+    return result;
+}
+
+} // namespace kvex::test
