@@ -315,10 +315,13 @@ TEST_F(DeviceStateTest, CallsPostedBeforeTheStateIsGoneDoNothing)
 {
     ScopedAttachment<SimAmplifier> amp(amplifier(0x37));
     start();
-    // The observer's scan and the refresh it posts are still queued.
+    // The opening is reported at once and posted for the message loop, which has not run yet.
+    manager.connect(compact);
     state.reset();
     drain();
-    EXPECT_EQ(counts.opened, 0);
+    ASSERT_TRUE(pumpUntil([&] { return amp->modalHistory().size() >= 2; }));
+    drain();
+    EXPECT_EQ(counts.opened, 1);
 }
 
 } // namespace

@@ -80,15 +80,14 @@ std::unique_ptr<kvex::UsbObserver> DeviceState::makeObserver(const std::vector<U
     return std::make_unique<kvex::UsbObserver>(ids, makeMonitor(), std::make_unique<util::JuceTimer>());
 }
 
-void DeviceState::post(std::function<void(DeviceState&)> call) const
+void DeviceState::post(std::function<void(DeviceState&)> call)
 {
     std::weak_ptr<int> token = alive;
-    auto* self = const_cast<DeviceState*>(this);
     juce::MessageManager::callAsync(
-        [token, self, call = std::move(call)]
+        [token, this, call = std::move(call)]
         {
             if (token.lock())
-                call(*self);
+                call(*this);
         });
 }
 

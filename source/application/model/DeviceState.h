@@ -91,7 +91,7 @@ private:
     // Sets the value and notifies even when it did not change (closes an open chooser).
     void announceChooseDevice(bool value);
     // Runs the call on the message thread unless this object is gone by then.
-    void post(std::function<void(DeviceState&)> call) const;
+    void post(std::function<void(DeviceState&)> call);
     std::unique_ptr<kvex::UsbObserver> makeObserver(const std::vector<UsbId>& ids) const;
 
     interface::SevoDeviceConnectionManager& manager;
