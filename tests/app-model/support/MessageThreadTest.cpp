@@ -4,6 +4,7 @@
 #include "model/DeviceState.h"
 
 #include "amp-sim/SimBus.h"
+#include "ui-support/GuiTest.h"
 
 #include <chrono>
 
@@ -24,15 +25,8 @@ MessageThreadTest::~MessageThreadTest()
 
 bool MessageThreadTest::pumpUntil(const std::function<bool()>& condition)
 {
-    // Only keeps a broken test from hanging; nothing is timed with it.
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!condition())
-    {
-        if (std::chrono::steady_clock::now() > giveUp)
-            return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(2);
-    }
-    return true;
+    // The limit only keeps a broken test from hanging (a sync under ThreadSanitizer is slow).
+    return sevo::test::pumpUntil(condition, std::chrono::seconds(60));
 }
 
 void MessageThreadTest::drain()

@@ -13,8 +13,8 @@
 namespace kvex::test
 {
 
-// A test on the JUCE message thread, with the simulated USB monitor behind every DeviceState made
-// meanwhile and the usage events of earlier tests marked as seen.
+// A test on the JUCE message thread (the binary's main holds JUCE), with the simulated USB monitor behind
+// every DeviceState made meanwhile and the usage events of earlier tests marked as seen.
 class MessageThreadTest : public testing::Test
 {
 protected:
@@ -32,7 +32,6 @@ protected:
 
     // First: it points the analytics client at the recorder before anything uses the client.
     AnalyticsRecorder& recorder = AnalyticsRecorder::instance();
-    juce::ScopedJuceInitialiser_GUI juce;
 };
 
 } // namespace kvex::test
