@@ -105,7 +105,7 @@ protected:
 TEST_F(AppTest, LaunchIsReportedWithTheBuildAndTheContext)
 {
     makeApp();
-    analytics().settle();
+    awaitTracked("App Launched", 1);
     const auto launched = analytics().tracked("App Launched");
     ASSERT_EQ(launched.size(), 1u);
     EXPECT_EQ(tracked("App Launched").front(),
@@ -206,7 +206,7 @@ TEST_F(AppTest, AResumeIsReportedAndResynchronises)
     a.powerManagement().resumed.emit();
     EXPECT_TRUE(a.deviceState().resynchronising.value);
     EXPECT_TRUE(contains(log.messages(spdlog::level::debug), "host resumed from suspended state"));
-    analytics().settle();
+    awaitTracked("App Resumed", 1);
     ASSERT_EQ(analytics().count("App Resumed"), 1u);
     EXPECT_EQ(tracked("App Resumed").front(), (std::map<std::string, std::string>{}));
     EXPECT_FALSE(analytics().tracked("App Resumed").front().body.contains("context"));

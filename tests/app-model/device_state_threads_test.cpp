@@ -109,7 +109,7 @@ TEST_F(DeviceStateTest, OneAmplifierAtStartConnectsByItself)
     EXPECT_FALSE(s.chooseDevice.value);
     EXPECT_EQ(counts.opened, 1);
 
-    analytics().settle();
+    awaitTracked("Device Selected", 1);
     const auto selected = analytics().tracked("Device Selected");
     ASSERT_EQ(selected.size(), 1u);
     EXPECT_EQ(tracked("Device Selected").front(),
@@ -203,7 +203,7 @@ TEST_F(DeviceStateTest, ARefreshBeforeTheOpeningIsReportedDoesNotSelectAgain)
     settle(1);
     EXPECT_EQ(counts.opened, 1);
     EXPECT_EQ(counts.disconnected, 0);
-    analytics().settle();
+    awaitTracked("Device Selected", 1);
     EXPECT_EQ(analytics().count("Device Selected"), 1u);
 }
 

@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -115,7 +116,7 @@ TEST_F(PresetClipboardTest, CopyStoresTheRowsInAscendingOrderAndReportsTheCount)
         EXPECT_EQ(text.find('\n'), std::string::npos);
         EXPECT_EQ(nlohmann::json::parse(text).dump(), text) << "compact, keys sorted";
     }
-    analytics().settle();
+    awaitTracked("Presets Copied", 1);
     ASSERT_EQ(tracked("Presets Copied").size(), 1u);
     EXPECT_EQ(tracked("Presets Copied").front(),
               (std::map<std::string, std::string>{{"number_of_presets", "3"}, {"from", "my_amp_presets"}}));
@@ -145,11 +146,12 @@ TEST_F(PresetClipboardTest, TheLoadedRowCopiesTheLiveChainAndTheFactoryRowTheFac
     clipboard.copy(rowsOf({loaded}), PresetBank::FactoryPresets);
     ASSERT_EQ(clipboard.contents.size(), 1u);
     EXPECT_EQ(clipboard.contents[0], toJsonString(factory.at(static_cast<std::size_t>(loaded))));
-    analytics().settle();
+    awaitTracked("Presets Copied", 3);
     const auto copies = tracked("Presets Copied");
     ASSERT_EQ(copies.size(), 3u);
-    EXPECT_EQ(copies.back(),
-              (std::map<std::string, std::string>{{"number_of_presets", "1"}, {"from", "factory_presets"}}));
+    const std::map<std::string, std::string> factoryCopy{{"number_of_presets", "1"},
+                                                         {"from", "factory_presets"}};
+    EXPECT_EQ(std::count(copies.begin(), copies.end(), factoryCopy), 1);
 }
 
 TEST_F(PresetClipboardTest, RowsPastTheBankAreSkippedAndACopyOfNothingChangesNothing)
@@ -162,7 +164,7 @@ TEST_F(PresetClipboardTest, RowsPastTheBankAreSkippedAndACopyOfNothingChangesNot
     clipboard.copy(rowsOf({1}), static_cast<PresetBank>(2));
     EXPECT_EQ(names(), (std::vector<std::string>{slotName(59)}));
     EXPECT_TRUE(clipboard.hasContents.value);
-    analytics().settle();
+    awaitTracked("Presets Copied", 1);
     EXPECT_EQ(analytics().count("Presets Copied"), 1u);
 }
 
@@ -244,11 +246,12 @@ TEST_F(PresetClipboardTest, PasteWritesExactlyThePasteSlotsAndCountsThem)
     // No slot: nothing at all.
     clipboard.paste(-1);
     drain();
-    analytics().settle();
-    const auto pastes = tracked("Presets Pasted");
-    ASSERT_EQ(pastes.size(), 2u);
-    EXPECT_EQ(pastes[0], (std::map<std::string, std::string>{{"number_of_presets", "3"}}));
-    EXPECT_EQ(pastes[1], (std::map<std::string, std::string>{{"number_of_presets", "2"}}));
+    awaitTracked("Presets Pasted", 2);
+    auto pastes = tracked("Presets Pasted");
+    // Reports travel as separate requests: their arrival order is not fixed.
+    std::sort(pastes.begin(), pastes.end());
+    EXPECT_EQ(pastes, (std::vector<std::map<std::string, std::string>>{{{"number_of_presets", "2"}},
+                                                                       {{"number_of_presets", "3"}}}));
     ASSERT_TRUE(pumpUntil(
         [&]
         { return bank.presets().size() == 60 && nameIn(toJsonString(bank.presets()[59])) == slotName(3); }));

@@ -41,6 +41,12 @@ void MessageThreadTest::drain()
 namespace kvex::test
 {
 
+void MessageThreadTest::awaitTracked(const std::string& name, std::size_t count)
+{
+    EXPECT_TRUE(analytics().waitForCount(name, count)) << name;
+    analytics().settle();
+}
+
 std::vector<std::map<std::string, std::string>> MessageThreadTest::tracked(const std::string& name)
 {
     std::vector<std::map<std::string, std::string>> result;

@@ -27,6 +27,9 @@ protected:
     static void drain();
 
     static AnalyticsRecorder& analytics() { return AnalyticsRecorder::instance(); }
+    // Waits until that many events of the name have arrived, then lets the rest of what was queued
+    // arrive too (so that one too many shows).
+    static void awaitTracked(const std::string& name, std::size_t count);
     // Names and properties of the tracked events of that name since the test began.
     static std::vector<std::map<std::string, std::string>> tracked(const std::string& name);
 
