@@ -1,7 +1,7 @@
 #pragma once
 
-#include "interface/Device.h"
-#include "interface/DeviceInfo.h"
+#include "model/Device.h"
+#include "model/DeviceInfo.h"
 #include "model/ModalState.h"
 #include "model/ObservableListenerGuard.h"
 #include "platform/UsbObserver.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "interface/AmpIndex.h"
+#include "model/AmpIndex.h"
 #include "model/PresetBank.h"
 #include "ui/toolkit/ObservableProperty.h"
 
