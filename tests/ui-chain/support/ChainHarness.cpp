@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <typeinfo>
 
 namespace kvex::test::chain
 {
@@ -38,6 +39,8 @@ void RecordingModelAccess::postEvent(std::unique_ptr<kvex::sevo::events::EventBa
 {
     {
         std::lock_guard<std::mutex> lock(mutex);
+        const auto& base = *event;
+        names.push_back(typeid(base).name());
         recordIf<float>(*event, recorded) || recordIf<std::int32_t>(*event, recorded) ||
             recordIf<bool>(*event, recorded) || recordIf<std::string>(*event, recorded);
     }
@@ -48,6 +51,24 @@ std::vector<ParameterPost> RecordingModelAccess::posts() const
 {
     std::lock_guard<std::mutex> lock(mutex);
     return recorded;
+}
+
+std::vector<std::string> RecordingModelAccess::eventNames() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return names;
+}
+
+std::vector<std::string> ChainHarness::eventNames()
+{
+    std::vector<std::string> all;
+    std::lock_guard<std::mutex> lock(modelsMutex);
+    for (const auto* model : models)
+    {
+        const auto some = model->eventNames();
+        all.insert(all.end(), some.begin(), some.end());
+    }
+    return all;
 }
 
 ChainHarness::ChainHarness()
@@ -98,6 +119,13 @@ std::vector<ParameterPost> ChainHarness::posts()
 bool ChainHarness::waitForPosts(std::size_t count)
 {
     return kvex::sevo::test::pumpUntil([&] { return posts().size() >= count; });
+}
+
+bool deliverPosted()
+{
+    bool reached = false;
+    juce::MessageManager::callAsync([&reached] { reached = true; });
+    return kvex::sevo::test::pumpUntil([&] { return reached; });
 }
 
 kvex::sevo::model::MutableSignalChainModel sixNodeChain()

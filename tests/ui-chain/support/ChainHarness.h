@@ -31,10 +31,13 @@ public:
 
     void postEvent(std::unique_ptr<kvex::sevo::events::EventBase> event) override;
     std::vector<ParameterPost> posts() const;
+    // The class names of every event posted, in order.
+    std::vector<std::string> eventNames() const;
 
 private:
     mutable std::mutex mutex;
     std::vector<ParameterPost> recorded;
+    std::vector<std::string> names;
 };
 
 // The chain the views draw from, on the device object the connection manager holds without an
@@ -48,6 +51,7 @@ public:
     // Stores a record as the chain does for a report: every store notifies.
     void show(const kvex::sevo::model::SignalChainModel& model, const std::string& focusedNodeId = {});
     std::vector<ParameterPost> posts();
+    std::vector<std::string> eventNames();
     // Waits until the device has posted this many parameter values.
     bool waitForPosts(std::size_t count);
 
@@ -57,6 +61,9 @@ public:
     kvex::sevo::ui::ObservableProperty<bool> connected{false};
     std::unique_ptr<kvex::sevo::ui::SignalChain> chain;
 };
+
+// Delivers what was posted to the message thread up to now.
+bool deliverPosted();
 
 // amp, stomp, mod, delay, reverb, eq (in that order) of built-in guitar units.
 kvex::sevo::model::MutableSignalChainModel sixNodeChain();
