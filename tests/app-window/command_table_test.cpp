@@ -26,6 +26,19 @@ TEST(CommandTableTest, ListsTheCommandsInTheTargetsOrder)
     EXPECT_EQ(commands, expected);
 }
 
+TEST(CommandTableTest, RenameAndDuplicateFollowTheirOwnFlags)
+{
+    CommandConditions c;
+    c.connected = true;
+    c.canRename = true;
+    EXPECT_TRUE(CommandTable::isEnabled(renamePreset, c));
+    EXPECT_FALSE(CommandTable::isEnabled(duplicatePresetToMyAmp, c));
+    c.canRename = false;
+    c.canDuplicate = true;
+    EXPECT_FALSE(CommandTable::isEnabled(renamePreset, c));
+    EXPECT_TRUE(CommandTable::isEnabled(duplicatePresetToMyAmp, c));
+}
+
 TEST(CommandTableTest, UnknownIdsLeaveTheInfoUntouched)
 {
     juce::ApplicationCommandInfo info(999);
@@ -107,7 +120,7 @@ CommandConditions withFlags(bool connected, bool modal, bool settings, bool flag
     c.connected = connected;
     c.modal = modal;
     c.settings = settings;
-    c.canSave = c.canClear = c.ampPresetActive = c.canUndo = c.canRedo = c.canPaste = flags;
+    c.canSave = c.canClear = c.canRename = c.canDuplicate = c.canUndo = c.canRedo = c.canPaste = flags;
     return c;
 }
 

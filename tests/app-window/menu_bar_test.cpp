@@ -130,7 +130,7 @@ TEST_F(MenuBarTest, APropertyChangeRefreshesTheMenus)
 
 TEST_F(MenuBarTest, ShortcutsInvokeTheirCommandsThroughTheManager)
 {
-    target.conditions = CommandConditions{true, false, false, true, true, true, true, true, true};
+    target.conditions = CommandConditions{true, false, false, true, true, true, true, true, true, true};
     manager.commandStatusChanged();
     auto* mappings = manager.getKeyMappings();
     const auto ctrl = juce::ModifierKeys::commandModifier;

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <optional>
 
 using namespace kvex::sevo::e2e;
 
@@ -53,20 +55,33 @@ TEST_F(EditorStartTest, FirstRunIAgreeOpensTheCentredMainWindowAndSigtermQuitsCl
     clickAt(agreeX, buttonsY);
     ASSERT_TRUE(waitForWindow(mainTitle));
     EXPECT_TRUE(waitUntil([] { return windowsNamed(agreementTitle).empty(); }));
-    const auto windows = windowsNamed(mainTitle);
-    ASSERT_EQ(windows.size(), 1u);
+    // The window's peer is made again when it takes the native title bar: look it up each time.
+    std::optional<WindowGeometry> geometry;
     ASSERT_TRUE(waitUntil(
         [&]
         {
-            const auto geometry = geometryOf(windows.front());
+            const auto windows = windowsNamed(mainTitle);
+            geometry = windows.size() == 1 ? geometryOf(windows.front()) : std::nullopt;
             return geometry && geometry->width == 1440 && geometry->height == 856;
         }));
-    const auto geometry = geometryOf(windows.front());
     EXPECT_EQ(geometry->x, 240);
     EXPECT_EQ(geometry->y, 112);
+    // The model, built with the window, made the analytics id: the agreement is not shown again.
+    EXPECT_TRUE(std::filesystem::exists(folders.analyticsIdFile()));
+    EXPECT_TRUE(recorder.waitUntil(
+        [](const auto& events)
+        {
+            return std::any_of(events.begin(), events.end(),
+                               [](const auto& e) { return e.name == "App Launched"; });
+        }));
 
     editor.signal(SIGTERM);
     EXPECT_EQ(editor.waitForExit(), 0);
+    EXPECT_TRUE(recorder.waitUntil(
+        [](const auto& events) {
+            return std::any_of(events.begin(), events.end(),
+                               [](const auto& e) { return e.name == "App Quit"; });
+        }));
     EXPECT_TRUE(std::filesystem::exists(folders.logFile()));
     EXPECT_EQ(folders.readLog().find("Failed to wait for disconnection on quit!"), std::string::npos);
 }

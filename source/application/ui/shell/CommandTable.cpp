@@ -100,8 +100,9 @@ bool CommandTable::isEnabled(CommandID id, const CommandConditions& c)
     case clearPreset:
         return c.canClear && presetEditing;
     case renamePreset:
+        return c.canRename && presetEditing;
     case duplicatePresetToMyAmp:
-        return c.ampPresetActive && presetEditing;
+        return c.canDuplicate && presetEditing;
     case login:
     case logout:
     case about:

@@ -19,7 +19,9 @@ struct CommandConditions
     bool settings = false;
     bool canSave = false;
     bool canClear = false;
-    bool ampPresetActive = false;
+    // The signal chain's rename and duplicate flags (a preset of the amplifier is shown).
+    bool canRename = false;
+    bool canDuplicate = false;
     bool canUndo = false;
     bool canRedo = false;
     bool canPaste = false;

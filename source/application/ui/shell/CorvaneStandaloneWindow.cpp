@@ -1,20 +1,14 @@
 #include "ui/shell/CorvaneStandaloneWindow.h"
 
+#include "model/App.h"
+#include "ui/shell/ShellRootView.h"
+
 #include <spdlog/spdlog.h>
 
 namespace kvex::sevo::ui
 {
 namespace
 {
-
-// Stands in for the root view until the shell's views are built into the window.
-class PlaceholderRootView : public juce::Component
-{
-public:
-    PlaceholderRootView() { setComponentID("RootView"); }
-
-    void paint(juce::Graphics& g) override { g.fillAll(juce::Colour(0xff1e2021)); }
-};
 
 juce::Rectangle<int> mainUserArea()
 {
@@ -30,8 +24,22 @@ juce::Rectangle<int> mainUserArea()
 CorvaneStandaloneWindow::CorvaneStandaloneWindow(const juce::String& title, juce::Colour backgroundColour)
     : juce::DocumentWindow(title, backgroundColour, juce::DocumentWindow::allButtons, true)
 {
-    auto view = std::make_unique<PlaceholderRootView>();
+    app = std::make_unique<App>();
+    controller.emplace(
+        SevoMainComponentController::Wiring{app->connectionManager(),
+                                            [](juce::Component& view, int mask)
+                                            {
+                                                if (auto* shellView = dynamic_cast<ShellRootView*>(&view))
+                                                    shellView->dismissDialogsFor(mask);
+                                            },
+                                            [model = app.get()](const model::ParameterModelUpdate& update)
+                                            {
+                                                model->signalChain().applyParameterUpdate(update);
+                                            }});
+    auto view = std::make_unique<ShellRootView>(*app);
     rootView = view.get();
+    controller->setComponent(rootView.getComponent());
+    controller->connectModel();
 
     setUsingNativeTitleBar(true);
     setResizeLimits(WindowGeometry::minimumWidth, WindowGeometry::minimumHeight, WindowGeometry::maximumWidth,
@@ -41,13 +49,16 @@ CorvaneStandaloneWindow::CorvaneStandaloneWindow(const juce::String& title, juce
     view->setBounds(WindowGeometry::initialContent(mainUserArea(), frameSize()));
     setContentOwned(view.release(), true);
     centreOnDisplay();
+    controller->viewShown();
     setComponentID(componentId);
 }
 
 CorvaneStandaloneWindow::~CorvaneStandaloneWindow()
 {
-    // The root view goes before the models it shows.
+    // The root view goes before the models it shows, then the controller's subscriptions.
     clearContentComponent();
+    controller.reset();
+    app.reset();
 }
 
 void CorvaneStandaloneWindow::closeButtonPressed()
@@ -59,6 +70,7 @@ void CorvaneStandaloneWindow::closeButtonPressed()
 void CorvaneStandaloneWindow::handOverCommandLine(const std::string& commandLine)
 {
     spdlog::info("Command line handed over ({} bytes)", commandLine.size());
+    app->corvaneConnect().authenticate(commandLine);
 }
 
 bool CorvaneStandaloneWindow::isFlashing() const

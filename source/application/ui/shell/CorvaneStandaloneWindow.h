@@ -1,13 +1,19 @@
 #pragma once
 
+#include "ui/shell/SevoMainComponentController.h"
 #include "ui/shell/WindowGeometry.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace kvex::sevo::ui
 {
+
+class App;
+class ShellRootView;
 
 // The program's one top-level window: it shows the root view as its owned content, fixes its size
 // limits, first size and placement, and turns its close button into a quit request.
@@ -27,6 +33,8 @@ public:
     void centreOnDisplay();
 
     juce::Component* getRootView() const { return rootView.getComponent(); }
+    App& getApp() { return *app; }
+    SevoMainComponentController& getController() { return *controller; }
 
     // The command line of a later start (the account sign-in's redirect).
     void handOverCommandLine(const std::string& commandLine);
@@ -34,6 +42,10 @@ public:
     bool isFlashing() const;
 
 private:
+    // The model, then the controller that wires it to the root view; the root view (the owned
+    // content) goes first, then the controller's subscriptions, then the model.
+    std::unique_ptr<App> app;
+    std::optional<SevoMainComponentController> controller;
     juce::Component::SafePointer<juce::Component> rootView;
 };
 

@@ -57,6 +57,13 @@ public:
     ShellCommands(NativeDialogs& dialogs, Context context);
     ~ShellCommands();
 
+    // For owners whose conditions and commands need the owner itself, set after construction.
+    void setConditions(std::function<CommandConditions()> conditions)
+    {
+        context.conditions = std::move(conditions);
+    }
+    void setCommandRunner(std::function<void(CommandID)> runner) { context.runCommand = std::move(runner); }
+
     void getAllCommands(juce::Array<juce::CommandID>& commands) const;
     void getCommandInfo(juce::CommandID id, juce::ApplicationCommandInfo& info) const;
     // False for an id not in the table.

@@ -1,0 +1,190 @@
+#include "ui/shell/ShellRootView.h"
+
+#include "analytics/Analytics.h"
+#include "model/App.h"
+#include "ui/toolkit/AboutWindow.h"
+
+#include <spdlog/spdlog.h>
+
+#include <stdexcept>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
+#include "interface/SevoDeviceBase.h"
+#pragma GCC diagnostic pop
+
+namespace kvex::sevo::ui
+{
+namespace
+{
+
+ShellCommands::Context makeContext(ShellRootView& view, App& app)
+{
+    ShellCommands::Context context;
+    context.presetDocument = [&app]
+    {
+        nlohmann::json document;
+        app.signalChain().active.value.signalChainModel.serialize(document);
+        return document.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    };
+    context.showError = [](const juce::String& title, const juce::String& message)
+    {
+        juce::NativeMessageBox::showMessageBoxAsync(juce::MessageBoxIconType::WarningIcon, title, message);
+    };
+    context.screenCentre = [&view]
+    {
+        return view.getScreenBounds().getCentre();
+    };
+    context.track = [](const std::string& name, const nlohmann::json& properties)
+    {
+        connect::SegmentClient::Properties values;
+        for (const auto& [key, value] : properties.items())
+            values[key] = value.is_string() ? value.get<std::string>() : value.dump();
+        analytics::client().track(name, values);
+    };
+    // The firmware screens bring the updater; until then a chosen file cannot be written.
+    context.updateFromFile = [](const juce::File&)
+    {
+        throw std::runtime_error("the firmware updater is not part of this build");
+    };
+    context.makeAboutWindow = [&app](juce::Point<int> centre) -> std::unique_ptr<juce::DocumentWindow>
+    {
+        return std::make_unique<AboutWindow>(centre.x, centre.y, app.assetCatalog(),
+                                             std::make_unique<juce::Component>());
+    };
+    return context;
+}
+
+} // namespace
+
+ShellRootView::ShellRootView(App& appToShow)
+    : app(appToShow)
+    , commands(nativeDialogs, makeContext(*this, appToShow))
+    , menuBar(appToShow.commandManager())
+{
+    setComponentID("RootView");
+    commands.setConditions([this] { return conditions(); });
+    commands.setCommandRunner([this](CommandID id) { runCommand(id); });
+    addAndMakeVisible(menuBar.getComponent());
+
+    auto& manager = app.commandManager();
+    manager.registerAllCommandsForTarget(this);
+    manager.setFirstCommandTarget(this);
+    addKeyListener(manager.getKeyMappings());
+    setWantsKeyboardFocus(true);
+
+    menuBar.refreshOn(app.deviceState().connected);
+    menuBar.refreshOn(app.deviceState().modalState);
+    menuBar.refreshOn(app.navigation().view);
+    auto& chain = app.signalChain();
+    menuBar.refreshOn(chain.canSave);
+    menuBar.refreshOn(chain.canClear);
+    menuBar.refreshOn(chain.canRename);
+    menuBar.refreshOn(chain.canDuplicate);
+    menuBar.refreshOn(chain.canUndo);
+    menuBar.refreshOn(chain.canRedo);
+    menuBar.refreshOn(app.presetClipboard().canPaste);
+    menuBar.refreshOn(app.corvaneConnect().signedIn);
+}
+
+ShellRootView::~ShellRootView()
+{
+    removeKeyListener(app.commandManager().getKeyMappings());
+    app.commandManager().setFirstCommandTarget(nullptr);
+}
+
+void ShellRootView::paint(juce::Graphics& g)
+{
+    g.fillAll(juce::Colour(0xff1e2021));
+}
+
+void ShellRootView::resized()
+{
+    menuBar.getComponent().setBounds(0, 0, getWidth(), MenuBar::height);
+}
+
+void ShellRootView::getAllCommands(juce::Array<juce::CommandID>& ids)
+{
+    commands.getAllCommands(ids);
+}
+
+void ShellRootView::getCommandInfo(juce::CommandID id, juce::ApplicationCommandInfo& info)
+{
+    commands.getCommandInfo(id, info);
+}
+
+bool ShellRootView::perform(const InvocationInfo& invocation)
+{
+    return commands.perform(invocation.commandID);
+}
+
+void ShellRootView::dismissDialogsFor(int)
+{
+    juce::PopupMenu::dismissAllActiveMenus();
+}
+
+CommandConditions ShellRootView::conditions() const
+{
+    CommandConditions c;
+    const auto& state = app.deviceState();
+    const auto& chain = app.signalChain();
+    c.connected = state.connected.value;
+    c.modal = state.modalState.value.active;
+    c.settings = app.navigation().view.value == Navigation::View::Settings;
+    c.canSave = chain.canSave.value;
+    c.canClear = chain.canClear.value;
+    c.canRename = chain.canRename.value;
+    c.canDuplicate = chain.canDuplicate.value;
+    c.canUndo = chain.canUndo.value;
+    c.canRedo = chain.canRedo.value;
+    c.canPaste = app.presetClipboard().canPaste.value;
+    return c;
+}
+
+void ShellRootView::runCommand(CommandID id)
+{
+    switch (id)
+    {
+    case connectAmp:
+        app.deviceState().connect();
+        return;
+    case disconnectAmp:
+        app.deviceState().disconnect();
+        return;
+    case savePreset:
+        app.signalChain().savePreset();
+        return;
+    case login:
+        app.corvaneConnect().login();
+        return;
+    case logout:
+        app.corvaneConnect().logout();
+        return;
+    case undo:
+    case redo:
+        if (const auto device = app.connectionManager().currentDevice().lock())
+        {
+            if (id == undo)
+                device->undo();
+            else
+                device->redo();
+        }
+        return;
+    case updateFirmware:
+    case browseFirmware:
+    case exportPreset:
+    case clearPreset:
+    case renamePreset:
+    case newPreset:
+    case copyPreset:
+    case pastePreset:
+    case duplicatePresetToMyAmp:
+    case backup:
+    case about:
+        break;
+    }
+    // The dialog flows come with the full root view.
+    spdlog::info("Command {} has no flow in this window yet", static_cast<int>(id));
+}
+
+} // namespace kvex::sevo::ui
