@@ -3,11 +3,14 @@
 
 #include "app-support/AnalyticsRecorder.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 
 using namespace kvex::sevo::e2e;
@@ -129,6 +132,50 @@ TEST_F(EditorStartTest, ASecondStartHandsItsCommandLineOverAndEnds)
 
     editor.signal(SIGTERM);
     EXPECT_EQ(editor.waitForExit(), 0);
+}
+
+} // namespace
+
+namespace
+{
+
+nlohmann::json readDump(const UserFolders& folders)
+{
+    std::ifstream stream(folders.dumpFile());
+    if (!stream)
+        return {};
+    try
+    {
+        return nlohmann::json::parse(stream);
+    }
+    catch (const nlohmann::json::exception&)
+    {
+        return {};
+    }
+}
+
+TEST_F(EditorStartTest, ASimulatedAmplifierIsOpenedAndLetGoOnQuit)
+{
+    folders.markAgreed();
+    EditorRun editor(folders, {}, {{"SEVO_SIM_DEVICES", "0x37"}});
+    ASSERT_TRUE(waitForWindow(mainTitle));
+    ASSERT_TRUE(waitUntil(
+        [&]
+        {
+            editor.signal(SIGUSR1);
+            const auto dump = readDump(folders);
+            return dump.contains("simulator") && dump["simulator"].value("openHandles", 0) > 0 &&
+                   dump.contains("window");
+        }));
+    const auto dump = readDump(folders);
+    EXPECT_EQ(dump["window"].value("id", ""), "MainWindow");
+
+    editor.signal(SIGTERM);
+    EXPECT_EQ(editor.waitForExit(), 0);
+    const auto last = readDump(folders);
+    EXPECT_EQ(last["simulator"].value("openHandles", -1), 0);
+    EXPECT_EQ(last["simulator"].value("exitsWithOpenHandles", -1), 0);
+    EXPECT_EQ(folders.readLog().find("Failed to wait for disconnection on quit!"), std::string::npos);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 // "55"); SEVO_SIM_DUMP names the file the state is written to on SIGUSR1 and at exit.
 #include "sim-editor/SimStateDump.h"
 
+#include "app-support/SimulatedUsbMonitor.h"
+#include "model/DeviceState.h"
 #include "ui-support/XLibraries.h"
 #include "ui/shell/EditorMain.h"
 #include "ui/shell/SevoApplication.h"
@@ -51,6 +53,9 @@ protected:
 int main(int argc, char* argv[])
 {
     kvex::sevo::test::keepXLibrariesLoaded();
+    // Arrivals and removals come from the simulated bus, not udev.
+    kvex::sevo::ui::DeviceState::setUsbMonitorFactory(
+        [] { return std::make_unique<kvex::test::SimulatedUsbMonitor>(); });
     attachDevicesFromEnvironment();
     return kvex::sevo::ui::runEditor(
         argc, argv, []() -> juce::JUCEApplicationBase* { return new SimEditorApplication(); });
