@@ -9,6 +9,7 @@
 #include "interface/SevoDeviceBase.h"
 #include "interface/SevoDeviceConnectionManager.h"
 #include "model/CurrentSignalChainInfo.h"
+#include "model/DeviceState.h"
 #include "model/FactoryPresetsModel.h"
 #include "model/MutableSignalChainModel.h"
 #include "model/ParameterModelBase.h"
@@ -17,9 +18,6 @@
 #include "model/PresetNameQZ.h"
 #include "model/UndoRedoState.h"
 #include "util/Logging.h"
-#if __has_include("model/DeviceState.h")
-#include "model/DeviceState.h"
-#endif
 #pragma GCC diagnostic pop
 
 #include <juce_events/juce_events.h>
@@ -56,6 +54,15 @@ bool reportsEmptyPreset(const interface::CurrentSignalChainInfo& info)
     return info.signalChain && info.signalChain->isEmptyPreset();
 }
 } // namespace
+
+SignalChain::SignalChain(interface::SevoDeviceConnectionManager& connectionManager, DeviceState& deviceState)
+    : SignalChain(connectionManager,
+                  ConnectionFacts{deviceState.connected, [&deviceState]
+                                  {
+                                      return static_cast<std::int32_t>(deviceState.deviceFamily.value);
+                                  }})
+{
+}
 
 SignalChain::SignalChain(interface::SevoDeviceConnectionManager& connectionManager,
                          ConnectionFacts connectionFacts)
