@@ -1,39 +1,94 @@
 #pragma once
 
 #include "model/AmpIndex.h"
+#include "model/ObservableListenerGuard.h"
 #include "model/PresetBank.h"
+#include "ui/shell/DeviceListItem.h"
+#include "ui/shell/DeviceListItemObject.h"
+#include "ui/shell/PresetListViewModel.h"
+#include "ui/toolkit/ListViewModel.h"
 #include "ui/toolkit/ObservableProperty.h"
+#include "ui/toolkit/ScopedConnectionList.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
 
 namespace kvex::sevo::interface
 {
 class SevoDeviceConnectionManager;
-}
+struct PresetListInfo;
+} // namespace kvex::sevo::interface
 
 namespace kvex::sevo::ui
 {
 
+class AssetCatalog;
 class DeviceState;
 class PresetBankModel;
 class SignalChain;
 
-// The list model of the browser's two banks. For now only what the preset clipboard follows: the
-// bank shown and the selection of the amplifier's preset list; the rows, their preset lists and
-// the reactions to bank changes come with the browser.
-class DeviceListViewModel
+// The list model of the browser's two banks, "My Amp Presets" and "Factory Presets": owns each
+// bank's preset list model, keeps the bank shown, loads or auditions when the user changes it, and
+// returns to the amplifier's bank when an amplifier connects or reports a loaded preset.
+class DeviceListViewModel : public ListViewModel<DeviceListItemObject, DeviceListItem>
 {
 public:
     DeviceListViewModel(interface::SevoDeviceConnectionManager& connectionManager, DeviceState& deviceState,
+                        SignalChain& signalChain, PresetBankModel& presetBankModel, AssetCatalog& assets);
+    // With an image catalog of its own.
+    DeviceListViewModel(interface::SevoDeviceConnectionManager& connectionManager, DeviceState& deviceState,
                         SignalChain& signalChain, PresetBankModel& presetBankModel);
-    ~DeviceListViewModel();
-
-    DeviceListViewModel(const DeviceListViewModel&) = delete;
-    DeviceListViewModel& operator=(const DeviceListViewModel&) = delete;
+    ~DeviceListViewModel() override;
 
     // The bank whose presets the preset panel shows.
     ObservableProperty<PresetBank> presetBank{PresetBank::MyAmpPresets};
     // The first selected row of the amplifier's preset list, -1 with nothing selected: the slot a
-    // paste starts at. The amplifier's list model keeps it.
+    // paste starts at.
     ObservableProperty<interface::AmpIndex> ampSelectedSlot{-1};
+
+    // 0 the amplifier's list, 1 the factory list; throws std::out_of_range for any other row.
+    PresetListViewModel& presetListViewModel(int row) const;
+    PresetListViewModel& currentPresetListViewModel() const;
+
+    void fillRow(int row, bool selected, DeviceListItem& item, std::shared_ptr<DeviceListItemObject> object,
+                 bool editable) override;
+    bool rowChildrenTakeClicks() override { return true; }
+
+protected:
+    void selectionSetByList(const juce::SparseSet<int>& rows) override;
+
+private:
+    DeviceListViewModel(interface::SevoDeviceConnectionManager& connectionManager, DeviceState& deviceState,
+                        SignalChain& signalChain, PresetBankModel& presetBankModel,
+                        std::unique_ptr<AssetCatalog> catalog);
+
+    void buildRows(PresetBankModel& presetBankModel);
+    void onBankChanged(PresetBank bank);
+    void onPresetListInfo(const interface::PresetListInfo& info);
+    void subscribeToDevice();
+    void updateStatusText();
+    void post(std::function<void(DeviceListViewModel&)> call);
+
+    // Only when no catalog was given.
+    std::unique_ptr<AssetCatalog> ownCatalog;
+    AssetCatalog& assetCatalog;
+    interface::SevoDeviceConnectionManager& manager;
+    DeviceState& deviceState;
+    SignalChain& signalChain;
+    bool userBankChange = false;
+    int lastBank = 0;
+    std::shared_ptr<DeviceListViewModel*> alive = std::make_shared<DeviceListViewModel*>(this);
+    // Declared after everything they use.
+    ScopedConnectionList connections;
+    model::ObservableListenerGuard modelListener;
+    model::ObservableListenerGuard connectionListener;
 };
+
+// The local time of the instant (seconds since 1970 UTC) as "%Y-%m-%d %I:%M:%S %p".
+std::string formatTimestamp(std::int64_t seconds);
+// formatTimestamp of the current time, in whole seconds.
+std::string nowTimestamp();
 
 } // namespace kvex::sevo::ui

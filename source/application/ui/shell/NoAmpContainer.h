@@ -1,0 +1,47 @@
+#pragma once
+
+#include "ui/toolkit/CorvaneComponent.h"
+#include "ui/toolkit/DrawableButton.h"
+#include "ui/toolkit/LinearLayout.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace kvex::sevo::ui
+{
+
+class App;
+class AssetCatalog;
+
+// Fills the overview while no amplifier is connected: how to plug it in, a link to the support
+// page and "Rescan".
+class NoAmpContainer : public CorvaneComponent
+{
+public:
+    NoAmpContainer(App& app, AssetCatalog& assets);
+    ~NoAmpContainer() override;
+
+    juce::HyperlinkButton& getHelpLink() { return helpLink; }
+    DrawableButton& getRescanButton() { return rescanButton; }
+    const juce::Label& getTitleLabel() const { return titleLabel; }
+    const juce::Label& getHintLabel() const { return hintLabel; }
+    LinearLayout& getMainLayout() { return mainLayout; }
+
+    void resized() override;
+
+private:
+    void openSupportPage();
+    void rescan();
+
+    App& app;
+    LinearLayout mainLayout;
+    juce::Label titleLabel;
+    juce::ImageComponent picture;
+    LinearLayout hintRow;
+    juce::Label hintLabel;
+    // Holds no address: JUCE would open it through a shell. The click opens the page itself.
+    juce::HyperlinkButton helpLink;
+    LinearLayout buttonRow;
+    DrawableButton rescanButton;
+};
+
+} // namespace kvex::sevo::ui

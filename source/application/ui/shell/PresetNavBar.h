@@ -1,0 +1,40 @@
+#pragma once
+
+#include "ui/shell/PresetHeaderBarComponent.h"
+#include "ui/toolkit/CorvaneComponent.h"
+#include "ui/toolkit/LinearLayout.h"
+#include "ui/toolkit/ListView.h"
+#include "ui/toolkit/ScopedConnectionList.h"
+
+namespace kvex::sevo::ui
+{
+
+class AssetCatalog;
+class DeviceListViewModel;
+class Navigation;
+
+// The preset column: the preset header bar above the preset list of the bank chosen in the bank
+// list. The arrow keys typed in the bank list arrive here.
+class PresetNavBar : public CorvaneComponent
+{
+public:
+    PresetNavBar(Navigation& navigation, DeviceListViewModel& deviceList, AssetCatalog& assets);
+    ~PresetNavBar() override;
+
+    // Shows the list of the bank now chosen.
+    void refresh();
+
+    PresetHeaderBarComponent& getHeader() { return header; }
+    ListView& getPresetList() { return presetList; }
+
+private:
+    DeviceListViewModel& deviceList;
+    PresetHeaderBarComponent header;
+    LinearLayout layout;
+    CorvaneComponent listHolder;
+    ListView presetList;
+    // Declared last: its slots use the members above.
+    ScopedConnectionList connections;
+};
+
+} // namespace kvex::sevo::ui

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "app-support/AnalyticsRecorder.h"
+
+#include "amp-sim/ScopedAttachment.h"
+#include "amp-sim/SimAmplifier.h"
+#include "interface/SevoDeviceConnectionManager.h"
+#include "model/AssetCatalog.h"
+#include "model/DeviceState.h"
+#include "model/Navigation.h"
+#include "model/PresetBankModel.h"
+#include "model/SignalChain.h"
+#include "ui/shell/DeviceListViewModel.h"
+
+#include <gtest/gtest.h>
+#include <spdlog/sinks/ringbuffer_sink.h>
+#include <spdlog/spdlog.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kvex::test
+{
+
+// Replaces the default logger while it lives and keeps the message texts.
+class LogCapture
+{
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+    std::vector<std::string> lines() const;
+
+private:
+    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink;
+    std::shared_ptr<spdlog::logger> previous;
+};
+
+// A test on the message thread with the browser's models: the simulated USB monitor behind the
+// connection state, the analytics recorder behind the usage events. No amplifier is attached until
+// `attach` plugs one in.
+class ShellTest : public testing::Test
+{
+protected:
+    ShellTest();
+    ~ShellTest() override;
+
+    static bool pumpUntil(const std::function<bool()>& condition);
+    // Runs the message loop until everything posted so far has run.
+    static void drain();
+    static std::vector<std::map<std::string, std::string>> tracked(const std::string& name);
+
+    // Plugs in an amplifier whose slots are named "SLOT n" (0-based) and waits until it is
+    // connected with its 60 presets in both the mirror and the amplifier's list.
+    void attach(std::shared_ptr<ampsim::SimAmplifier> amplifier = namedAmplifier());
+    void detach();
+    static std::shared_ptr<ampsim::SimAmplifier> namedAmplifier();
+    // The amplifier list's and the factory list's models.
+    sevo::ui::PresetListViewModel& ampList() { return list.presetListViewModel(0); }
+    sevo::ui::PresetListViewModel& factoryList() { return list.presetListViewModel(1); }
+    // The user picks a bank row, as the list box reports it.
+    void clickBank(int row);
+
+    // First: it points the analytics client at the recorder before anything uses it.
+    AnalyticsRecorder& recorder = AnalyticsRecorder::instance();
+    bool monitorInstalled = installMonitor();
+    std::optional<ampsim::ScopedAttachment<ampsim::SimAmplifier>> amp;
+    sevo::interface::SevoDeviceConnectionManager manager;
+    sevo::ui::DeviceState state{manager};
+    sevo::ui::AssetCatalog assets;
+    sevo::ui::Navigation navigation;
+    sevo::ui::SignalChain chain{manager, sevo::ui::SignalChain::ConnectionFacts{
+                                             state.connected, [this]
+                                             {
+                                                 return static_cast<std::int32_t>(state.deviceFamily.value);
+                                             }}};
+    sevo::ui::PresetBankModel bank{manager};
+    sevo::ui::DeviceListViewModel list{manager, state, chain, bank, assets};
+
+private:
+    static bool installMonitor();
+};
+
+} // namespace kvex::test
