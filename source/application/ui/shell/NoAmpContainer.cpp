@@ -2,7 +2,6 @@
 
 #include "analytics/Analytics.h"
 #include "connect/ServiceSettings.h"
-#include "model/App.h"
 #include "model/AssetCatalog.h"
 #include "platform/UrlLauncher.h"
 #include "ui/toolkit/Fonts.h"
@@ -25,8 +24,8 @@ int widthOf(const juce::Font& font, const juce::String& text)
 
 } // namespace
 
-NoAmpContainer::NoAmpContainer(App& model, AssetCatalog& assets)
-    : app(model)
+NoAmpContainer::NoAmpContainer(RescanAction onRescan, AssetCatalog& assets)
+    : rescanAction(std::move(onRescan))
 {
     titleLabel.setText("No Device Connected.", juce::dontSendNotification);
     titleLabel.setFont(headingFont28());
@@ -95,7 +94,8 @@ void NoAmpContainer::openSupportPage()
 void NoAmpContainer::rescan()
 {
     analytics::client().track("Rescan Clicked", {{"from", "signal_chain"}});
-    app.rescan();
+    if (rescanAction)
+        rescanAction();
 }
 
 void NoAmpContainer::resized()

@@ -1,15 +1,17 @@
 #pragma once
 
+#include "model/App.h"
 #include "ui/toolkit/CorvaneComponent.h"
 #include "ui/toolkit/DrawableButton.h"
 #include "ui/toolkit/LinearLayout.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 namespace kvex::sevo::ui
 {
 
-class App;
 class AssetCatalog;
 
 // Fills the overview while no amplifier is connected: how to plug it in, a link to the support
@@ -17,7 +19,14 @@ class AssetCatalog;
 class NoAmpContainer : public CorvaneComponent
 {
 public:
-    NoAmpContainer(App& app, AssetCatalog& assets);
+    // What "Rescan" runs after reporting the click.
+    using RescanAction = std::function<void()>;
+
+    NoAmpContainer(App& app, AssetCatalog& assets)
+        : NoAmpContainer(RescanAction([&app] { app.rescan(); }), assets)
+    {
+    }
+    NoAmpContainer(RescanAction onRescan, AssetCatalog& assets);
     ~NoAmpContainer() override;
 
     juce::HyperlinkButton& getHelpLink() { return helpLink; }
@@ -32,7 +41,7 @@ private:
     void openSupportPage();
     void rescan();
 
-    App& app;
+    RescanAction rescanAction;
     LinearLayout mainLayout;
     juce::Label titleLabel;
     juce::ImageComponent picture;
