@@ -5,6 +5,7 @@
 #include "model/EmptyPresets.h"
 #include "ui-support/GuiTest.h"
 #include "ui/shell/AmpPresetListViewModel.h"
+#include "ui/shell/FactoryPresetListViewModel.h"
 #include "ui/shell/PresetListItem.h"
 #include "ui/toolkit/Palette.h"
 
@@ -240,6 +241,27 @@ TEST_F(PresetListTest, ADisconnectionEmptiesTheAmplifierRowsOnly)
     detach();
     ASSERT_TRUE(pumpUntil([&] { return ampList().items.empty(); }));
     EXPECT_EQ(factoryList().items.size(), factoryRows);
+}
+
+} // namespace
+} // namespace kvex::test
+
+namespace kvex::test
+{
+namespace
+{
+
+// Each model re-posts its updates; one destroyed before they run must not be reached by them.
+TEST_F(PresetListTest, UpdatesPostedToAListModelThatIsGoneDoNothing)
+{
+    auto ampModel = std::make_unique<sevo::ui::AmpPresetListViewModel>(manager, bank, assets);
+    auto factory = std::make_unique<sevo::ui::FactoryPresetListViewModel>(manager, assets);
+    auto banks = std::make_unique<sevo::ui::DeviceListViewModel>(manager, state, chain, bank, assets);
+    ampModel.reset();
+    factory.reset();
+    banks.reset();
+    drain();
+    SUCCEED() << "the address sanitizer reports any posted call that reached a destroyed model";
 }
 
 } // namespace
