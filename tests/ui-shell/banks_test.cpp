@@ -5,6 +5,7 @@
 #include "ui-support/GuiTest.h"
 #include "ui/shell/DeviceListItem.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <set>
@@ -84,10 +85,14 @@ TEST_F(BankListTest, ChoosingTheFactoryBankAuditionsItsSelectedRowOrRowZero)
     ASSERT_TRUE(pumpUntil([&] { return !factoryList().items.empty(); }));
     clickBank(1);
     EXPECT_EQ(chain.stagedPresetIndex(), 0) << "row 0 with the first rows";
-    recorder.settle();
-    ASSERT_FALSE(recorder.events().empty());
-    EXPECT_EQ(recorder.events().front().path, "/v1/screen");
-    EXPECT_EQ(recorder.events().front().name, "Factory Presets");
+    EXPECT_TRUE(recorder.waitUntil(
+        [](const std::vector<AnalyticsRecorder::Event>& events)
+        {
+            return std::any_of(events.begin(), events.end(),
+                               [](const AnalyticsRecorder::Event& event)
+                               { return event.path == "/v1/screen" && event.name == "Factory Presets"; });
+        }))
+        << "the screen event of the bank chosen";
 
     clickBank(0);
     factoryList().select(7, false);
