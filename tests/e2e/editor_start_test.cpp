@@ -99,6 +99,9 @@ TEST_F(EditorStartTest, FirstRunIDisagreeQuitsWithoutAnAnalyticsId)
     clickAt(disagreeX, buttonsY);
     EXPECT_EQ(editor.waitForExit(), 0);
     EXPECT_FALSE(std::filesystem::exists(folders.analyticsIdFile()));
+    // Nothing was reported: no model was built.
+    recorder.settle();
+    EXPECT_EQ(recorder.count("App Launched"), 0u);
 
     // The agreement returns on the next start.
     EditorRun again(folders);
@@ -139,6 +142,16 @@ TEST_F(EditorStartTest, ASecondStartHandsItsCommandLineOverAndEnds)
 namespace
 {
 
+nlohmann::json readDump(const UserFolders& folders);
+
+// The About window is a desktop window of its own: the state dump lists it beside the main window.
+bool aboutShown(const UserFolders& folders, const EditorRun& editor)
+{
+    editor.signal(SIGUSR1);
+    const auto dump = readDump(folders);
+    return dump.is_object() && dump.value("modal", 0) > 0;
+}
+
 nlohmann::json readDump(const UserFolders& folders)
 {
     std::ifstream stream(folders.dumpFile());
@@ -154,6 +167,25 @@ nlohmann::json readDump(const UserFolders& folders)
     }
 }
 
+// The menu bar is the root view's top 20 px; "Help" is its third title.
+TEST_F(EditorStartTest, QuitWhileTheAboutWindowIsOpenCancelsItFirst)
+{
+    folders.markAgreed();
+    EditorRun editor(folders);
+    ASSERT_TRUE(waitForWindow(mainTitle));
+    const juce::Colour viewBackground{0xff1e2021};
+    const juce::Colour menuBackground{0xff323e44};
+    ASSERT_TRUE(waitUntil([&] { return pixelNear(screenshot(folders.root()), 600, 400, viewBackground); }));
+    clickAt(345, 122);
+    // The menu's one item lies below its title.
+    ASSERT_TRUE(waitUntil([&] { return pixelNear(screenshot(folders.root()), 420, 145, menuBackground); }));
+    clickAt(370, 145);
+    ASSERT_TRUE(waitUntil([&] { return aboutShown(folders, editor); }));
+
+    editor.signal(SIGTERM);
+    EXPECT_EQ(editor.waitForExit(), 0);
+}
+
 TEST_F(EditorStartTest, ASimulatedAmplifierIsOpenedAndLetGoOnQuit)
 {
     folders.markAgreed();
@@ -164,8 +196,8 @@ TEST_F(EditorStartTest, ASimulatedAmplifierIsOpenedAndLetGoOnQuit)
         {
             editor.signal(SIGUSR1);
             const auto dump = readDump(folders);
-            return dump.contains("simulator") && dump["simulator"].value("openHandles", 0) > 0 &&
-                   dump.contains("window");
+            return dump.is_object() && dump.contains("simulator") &&
+                   dump["simulator"].value("openHandles", 0) > 0 && dump.contains("window");
         }));
     const auto dump = readDump(folders);
     EXPECT_EQ(dump["window"].value("id", ""), "MainWindow");

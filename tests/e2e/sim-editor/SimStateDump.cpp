@@ -57,6 +57,7 @@ void writeStateDump(juce::Component* window)
         return;
     nlohmann::json dump;
     dump["simulator"] = simulatorState();
+    dump["modal"] = juce::ModalComponentManager::getInstance()->getNumModalComponents();
     if (window != nullptr)
         dump["window"] = describe(*window);
     const std::string path = target;
