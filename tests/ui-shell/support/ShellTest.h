@@ -74,11 +74,7 @@ protected:
     sevo::ui::DeviceState state{manager};
     sevo::ui::AssetCatalog assets;
     sevo::ui::Navigation navigation;
-    sevo::ui::SignalChain chain{manager, sevo::ui::SignalChain::ConnectionFacts{
-                                             state.connected, [this]
-                                             {
-                                                 return static_cast<std::int32_t>(state.deviceFamily.value);
-                                             }}};
+    sevo::ui::SignalChain chain{manager, state};
     sevo::ui::PresetBankModel bank{manager};
     sevo::ui::DeviceListViewModel list{manager, state, chain, bank, assets};
 
