@@ -174,10 +174,14 @@ INSTANTIATE_TEST_SUITE_P(
                             [](AccountClient& c)
                             {
                                 std::string state = FakeAccountService::queryValue(c.loginUri(), "state");
+                                // Only the case differs: every letter of the 32 flipped.
                                 std::transform(state.begin(), state.end(), state.begin(),
-                                               [](unsigned char ch)
-                                               { return static_cast<char>(std::tolower(ch)); });
-                                return "zuvodedevuz://loggedin?code=c&state=" + state + "X";
+                                               [](unsigned char ch) {
+                                                   return static_cast<char>(std::isupper(ch)
+                                                                                ? std::tolower(ch)
+                                                                                : std::toupper(ch));
+                                               });
+                                return "zuvodedevuz://loggedin?code=c&state=" + state;
                             },
                             "redirected URI parameter 'state'='"},
         RefusedRedirectCase{

@@ -338,6 +338,34 @@ TEST_F(HandlerScenario, PostThroughTheBaseKeepsTheQueueFullRuleAndTheOrder)
     EXPECT_EQ(order.back(), 1) << "the snapshot overtook knob values posted before it";
 }
 
+// While the queue is full, repeated values of one parameter waiting behind it collapse into the
+// newest: only the queue's own capacity and one more value reach the amplifier.
+TEST_F(HandlerScenario, FullQueueCollapsesRepeatedValuesOfOneParameter)
+{
+    sim.amp().holdAnswers(true);
+    startHandler();
+    handler->post(std::make_unique<RequestUsbGainEvent>());
+    ASSERT_TRUE(sim.amp().waitForMessages(1, std::chrono::seconds(60)));
+    constexpr int knobValues = 600;
+    for (int i = 1; i <= knobValues; ++i)
+    {
+        handler->post(std::make_unique<ParamTypeEvent<float>>(false, "amp", "gain", static_cast<float>(i)));
+    }
+    sim.amp().holdAnswers(false);
+    sim.amp().releaseHeldAnswers();
+    postSentinelAndWait();
+
+    std::size_t sent = 0;
+    for (const auto& message : sim.amp().receivedMessages())
+    {
+        sent += message.has_setdspunitparameter() ? 1 : 0;
+    }
+    EXPECT_LE(sent, 257u) << "values waiting behind the full queue were each sent";
+    const auto value = sim.amp().parameter("amp", "gain");
+    ASSERT_TRUE(value.has_value());
+    EXPECT_EQ(std::get<float>(*value), static_cast<float>(knobValues));
+}
+
 TEST_F(HandlerScenario, FlushDropsQueuedEventsAndTheHandlerGoesOn)
 {
     sim.amp().holdAnswers(true);

@@ -23,6 +23,9 @@ const char* const evenSteps = "{" KEYS R"(,"min":0,"max":10,"inc":2})";
 const char* const falling = "{" KEYS R"(,"min":10,"max":1,"inc":1})";
 const char* const zeroStep = "{" KEYS R"(,"min":0,"max":10,"inc":0})";
 const char* const fractionalBounds = "{" KEYS R"(,"min":0.9,"max":10.7,"inc":true})";
+// A range of one value: its position is 0 / 0, not a number.
+const char* const singleValue =
+    "{" KEYS R"(,"min":5,"max":5,"inc":1,"remap":{"min":0,"max":100,"format":"%0.0f"}})";
 const char* const minimized =
     "{" KEYS R"(,"min":0,"max":10,"inc":1,"remapMinimized":{"min":-5,"max":5,"format":"%+.0f"}})";
 
@@ -55,6 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
              [](const Model& m) -> Observed { return double(m.intForNormalized(0.5)); }, 5.0},
         Case{"HalfwayFloatNotTruncated", oneToTen, nullptr,
              [](const Model& m) -> Observed { return double{m.floatForNormalized(0.5)}; }, 5.5},
+        Case{"SingleValueRangeRemapsToZeroNotToTheIntLimit", singleValue, [](Model& m) { m.setIntValue(5); },
+             [](const Model& m) -> Observed { return double(m.remappedValue()); }, 0.0},
         Case{"HalfwaySet", oneToTen, [](Model& m) { m.setNormalized(0.5); }, value, 5.0},
         Case{"KnobClamped", oneToTen, [](Model& m) { m.setNormalized(3.0); }, value, 10.0},
         Case{"RemapRoundsToNearest", oneToTen, [](Model& m) { m.setIntValue(6); },
