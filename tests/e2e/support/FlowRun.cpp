@@ -1,0 +1,127 @@
+#include "support/FlowRun.h"
+
+#include "support/Screen.h"
+
+#include <cctype>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace kvex::sevo::e2e
+{
+namespace
+{
+
+constexpr const char* mainTitle = "Corvane Sevo";
+
+std::string joined(const std::vector<std::string>& items)
+{
+    std::string text;
+    for (const auto& item : items)
+        text += (text.empty() ? "" : ",") + item;
+    return text;
+}
+
+std::filesystem::path artefactFolder(const std::string& testName)
+{
+    const char* build = std::getenv("SEVO_BUILD_DIR");
+    const std::filesystem::path base = build != nullptr ? build : std::filesystem::current_path().string();
+    auto name = testName;
+    for (auto& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return base / "e2e-artefacts" / name;
+}
+
+} // namespace
+
+FlowRun::FlowRun(const std::vector<std::string>& devices, const std::string& analyticsBase, bool agreed)
+{
+    if (!analyticsBase.empty())
+        folders_.pointAnalyticsAt(analyticsBase);
+    if (agreed)
+        folders_.markAgreed();
+    editor_ = std::make_unique<EditorRun>(
+        folders_, std::vector<std::string>{},
+        std::map<std::string, std::string>{{"SEVO_SIM_DEVICES", joined(devices)}});
+}
+
+FlowRun::~FlowRun() = default;
+
+bool FlowRun::waitForMainWindow() const
+{
+    return waitUntil([] { return !windowsNamed(mainTitle).empty(); });
+}
+
+nlohmann::json FlowRun::dump() const
+{
+    std::ifstream stream(folders_.dumpFile());
+    if (!stream)
+        return nlohmann::json::object();
+    try
+    {
+        return nlohmann::json::parse(stream);
+    }
+    catch (const nlohmann::json::exception&)
+    {
+        return nlohmann::json::object();
+    }
+}
+
+bool FlowRun::waitForDump(const std::function<bool(const nlohmann::json&)>& condition) const
+{
+    return waitUntil(
+        [&]
+        {
+            // A dump from before the request could still be read: remove it, ask, read what comes.
+            std::error_code ignored;
+            std::filesystem::remove(folders_.dumpFile(), ignored);
+            editor_->signal(SIGUSR1);
+            return waitUntil([&] { return std::filesystem::exists(folders_.dumpFile()); },
+                             std::chrono::seconds(5)) &&
+                   condition(dump());
+        });
+}
+
+long FlowRun::residentKilobytes() const
+{
+    std::ifstream status("/proc/" + std::to_string(editor_->pid()) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+    return 0;
+}
+
+std::string FlowRun::keepArtefacts(const std::string& testName) const
+{
+    const auto folder = artefactFolder(testName);
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    std::ostringstream names;
+    const auto image = screenshot(folders_.root());
+    const auto shot = folder / "screen.png";
+    if (image.isValid())
+    {
+        juce::File target(shot.string());
+        target.deleteFile();
+        juce::FileOutputStream out(target);
+        juce::PNGImageFormat png;
+        if (out.openedOk() && png.writeImageToStream(image, out))
+            names << "screenshot " << shot.string();
+    }
+    const auto log = folder / "editor.log";
+    if (std::filesystem::copy_file(folders_.logFile(), log, std::filesystem::copy_options::overwrite_existing,
+                                   error))
+        names << (names.tellp() > 0 ? ", " : "") << "log " << log.string();
+    return names.str().empty() ? "no screenshot or log could be kept" : "kept " + names.str();
+}
+
+std::optional<int> FlowRun::quit()
+{
+    editor_->signal(SIGTERM);
+    return editor_->waitForExit();
+}
+
+} // namespace kvex::sevo::e2e

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "support/EditorRun.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kvex::sevo::e2e
+{
+
+// One user flow: fresh user folders, the test editor started over its own simulated amplifiers, and
+// what a failed run leaves behind (a screenshot of the display and the editor's log, kept under the
+// build folder and named in the failure).
+class FlowRun
+{
+public:
+    // `devices` are the product ids attached at start, as SEVO_SIM_DEVICES takes them; usage reports
+    // go to `analyticsBase` when one is given.
+    explicit FlowRun(const std::vector<std::string>& devices, const std::string& analyticsBase = {},
+                     bool agreed = true);
+    ~FlowRun();
+    FlowRun(const FlowRun&) = delete;
+    FlowRun& operator=(const FlowRun&) = delete;
+
+    const UserFolders& folders() const { return folders_; }
+    EditorRun& editor() { return *editor_; }
+
+    bool waitForMainWindow() const;
+    // Asks the editor for a fresh state dump and reads it; an empty object while none is there.
+    nlohmann::json dump() const;
+    // Waits until a fresh dump satisfies the condition.
+    bool waitForDump(const std::function<bool(const nlohmann::json&)>& condition) const;
+    // The editor's resident memory in kB, read from /proc; 0 once it has gone.
+    long residentKilobytes() const;
+
+    // Copies a screenshot and the log to build/e2e-artefacts/<test>/ and returns their paths, as
+    // text for a failure message.
+    std::string keepArtefacts(const std::string& testName) const;
+    // Quits the editor as the desktop does (SIGTERM) and returns its exit code.
+    std::optional<int> quit();
+
+private:
+    UserFolders folders_;
+    std::unique_ptr<EditorRun> editor_;
+};
+
+} // namespace kvex::sevo::e2e
