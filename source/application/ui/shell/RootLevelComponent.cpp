@@ -1,0 +1,235 @@
+#include "ui/shell/RootLevelComponent.h"
+
+#include "model/App.h"
+#include "ui/toolkit/Palette.h"
+
+#include <spdlog/spdlog.h>
+
+#include <stdexcept>
+
+namespace kvex::sevo::ui
+{
+
+RootLevelComponent::RootLevelComponent(App& model)
+    : app(&model)
+    , menuBar(model.commandManager())
+    , overview(model.signalChain(), model.diriExtensionManager(), model.assetCatalog())
+    , sidebar(model.signalChain(), model.diriExtensionManager(), model.assetCatalog())
+    , effectDetail(model.signalChain(), model.diriExtensionManager(), model.assetCatalog())
+    , infoView(model.assetCatalog())
+{
+    addAndMakeVisible(menuBar.getComponent());
+    background.set(Palette::chainBackground);
+    addAndMakeVisible(mainLayout);
+    addAndMakeVisible(detailPage);
+    addAndMakeVisible(infoView);
+    addChildComponent(dialogs.getBackdrop());
+    buildLayout();
+    juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel);
+    setLookAndFeel(&lookAndFeel);
+    connectModel();
+}
+
+RootLevelComponent::~RootLevelComponent()
+{
+    setLookAndFeel(nullptr);
+    if (&juce::LookAndFeel::getDefaultLookAndFeel() == &lookAndFeel)
+        juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
+}
+
+void RootLevelComponent::buildLayout()
+{
+    using Direction = juce::FlexBox::Direction;
+    mainLayout.direction.set(Direction::row);
+    browserColumn.direction.set(Direction::column);
+    navBars.direction.set(Direction::row);
+
+    navBars.add(mainNavBar, mainNavBarWidth);
+    navBars.add(presetNavBar, presetNavBarWidth);
+    browserColumn.add(navBars);
+    browserColumn.add(helpPlaceholder, helpPlaceholderHeight, true);
+    browserColumn.addSpace(helpHeaderHeight);
+
+    helpPlaceholder.setVisible(infoView.unfolded.value);
+    connections.emplace_back(infoView.unfolded.connect(
+        [this](bool unfolded)
+        {
+            helpPlaceholder.setVisible(unfolded);
+            resized();
+        }));
+
+    mainLayout.add(browserColumn, browserWidth);
+    mainLayout.add(mainViews);
+
+    auto& navigation = app->navigation();
+    mainViews.key.set(navigation.view.value);
+    presetNavBar.setVisible(navigation.view.value == Navigation::View::Overview);
+    mainViews.add(Navigation::View::Overview, overviewPage);
+    mainViews.add(Navigation::View::Settings, settingsPanel);
+
+    overviewPage.direction.set(Direction::column);
+    overviewPage.add(overviewHeader, headerHeight);
+    overviewPage.add(overviewSwap);
+    overviewSwap.add(true, overview);
+    overviewSwap.add(false, noAmp);
+
+    const auto select = [this](const NodeState& slot)
+    {
+        onNodeSelected(slot);
+    };
+    connections.emplace_back(overview.signalChain().slotClicked.connect(select));
+    connections.emplace_back(sidebar.signalChain().slotClicked.connect(select));
+
+    detailPage.direction.set(Direction::column);
+    detailPage.add(detailHeader, headerHeight);
+    detailPage.add(detailRow);
+    detailSwap.add(true, effectDetail);
+    detailSwap.add(false, noEffect);
+    detailRow.direction.set(Direction::row);
+    detailRow.add(sidebar, browserWidth);
+    detailRow.add(detailSwap);
+}
+
+void RootLevelComponent::connectModel()
+{
+    auto& chain = app->signalChain();
+    auto& device = app->deviceState();
+    auto& bankList = app->deviceListViewModel();
+
+    connections.emplace_back(
+        app->navigation().view.connect([this](const Navigation::View&) { followView(); }));
+    connections.emplace_back(
+        chain.active.connect([this](const SignalChain::Active&) { followFocusedNode(); }));
+
+    // The overview area shows the chain with an amplifier or on the factory bank.
+    overviewSwap.key.set(showsChain());
+    followOverviewKey(overviewSwap.key.value);
+    connections.emplace_back(overviewSwap.key.connect([this](bool shown) { followOverviewKey(shown); }));
+    const auto recompute = [this]
+    {
+        overviewSwap.key.set(showsChain());
+    };
+    connections.emplace_back(bankList.presetBank.connect([recompute](const PresetBank&) { recompute(); }));
+    connections.emplace_back(device.connected.connect([recompute](bool) { recompute(); }));
+
+    followBank();
+    connections.emplace_back(bankList.presetBank.connect([this](const PresetBank&) { followBank(); }));
+    connections.emplace_back(
+        chain.active.connect([this](const SignalChain::Active&) { showOverviewOnceChainPublished(); }));
+}
+
+bool RootLevelComponent::showsChain() const
+{
+    return app->deviceListViewModel().presetBank.value == PresetBank::FactoryPresets ||
+           app->deviceState().connected.value;
+}
+
+void RootLevelComponent::followView()
+{
+    const auto view = app->navigation().view.value;
+    mainViews.key.set(view);
+    presetNavBar.setVisible(view == Navigation::View::Overview);
+    resized();
+    app->commandManager().commandStatusChanged();
+}
+
+void RootLevelComponent::followOverviewKey(bool chainShown)
+{
+    overviewHeader.setEnabled(chainShown);
+    presetNavBar.setEnabled(chainShown);
+    // Shown again once a chain has been published.
+    if (chainShown)
+        overview.setVisible(false);
+    auto& navigation = app->navigation();
+    if (!app->deviceState().connected.value &&
+        app->deviceListViewModel().presetBank.value == PresetBank::MyAmpPresets &&
+        navigation.view.value == Navigation::View::Detail)
+        navigation.view.set(Navigation::View::Overview);
+}
+
+void RootLevelComponent::followBank()
+{
+    if (app->navigation().view.value == Navigation::View::Settings)
+        overview.setVisible(false);
+    delayedLoad.cancel();
+}
+
+void RootLevelComponent::showOverviewOnceChainPublished()
+{
+    if (showsChain())
+        overview.setVisible(true);
+}
+
+void RootLevelComponent::followFocusedNode()
+{
+    auto& chain = app->signalChain();
+    const auto& focused = chain.active.value.focusedNodeId;
+    if (focused.empty())
+    {
+        detailSwap.key.set(false);
+        return;
+    }
+    try
+    {
+        const auto& node = chain.active.value.signalChainModel.nodeModelChainer().nodeModelForId(focused);
+        detailSwap.key.set(!node.isPassthru());
+    }
+    catch (const std::exception& error)
+    {
+        spdlog::debug("Focused node {} is not in the chain: {}", focused, error.what());
+        detailSwap.key.set(false);
+    }
+}
+
+void RootLevelComponent::onNodeSelected(const NodeState& slot)
+{
+    detailSwap.key.set(!slot.isPassthru);
+    if (slot.isPassthru)
+        return; // the model chooser or the audition prompt, never the detail view
+    app->navigation().view.set(Navigation::View::Detail);
+}
+
+void RootLevelComponent::resized()
+{
+    const auto bounds = getLocalBounds();
+    menuBar.getComponent().setBounds(0, 0, getWidth(), menuBarHeight);
+    const auto remaining = bounds.withTrimmedTop(juce::jmin(getHeight(), menuBarHeight));
+
+    const bool detail = app->navigation().view.value == Navigation::View::Detail;
+    juce::Component& shown = detail ? static_cast<juce::Component&>(detailPage) : mainLayout;
+    juce::Component& hidden = detail ? static_cast<juce::Component&>(mainLayout) : detailPage;
+    shown.setBounds(remaining);
+    shown.setVisible(true);
+    hidden.setVisible(false);
+
+    const int helpTop = getHeight() - (infoView.unfolded.value ? helpPanelHeight : helpHeaderHeight);
+    infoView.setBounds(0, helpTop, browserWidth, helpPanelHeight);
+
+    auto& backdrop = dialogs.getBackdrop();
+    backdrop.setBounds(bounds);
+    backdrop.toFront(false);
+}
+
+void RootLevelComponent::dismissDialogsFor(int mask)
+{
+    juce::PopupMenu::dismissAllActiveMenus();
+    dialogs.dismissIfFlagged(mask);
+}
+
+void RootLevelComponent::dismissDialog()
+{
+    juce::PopupMenu::dismissAllActiveMenus();
+    dialogs.dismiss();
+}
+
+void RootLevelComponent::dragOperationStarted(const juce::DragAndDropTarget::SourceDetails&)
+{
+    dragStateChanged.emit(true);
+}
+
+void RootLevelComponent::dragOperationEnded(const juce::DragAndDropTarget::SourceDetails&)
+{
+    dragStateChanged.emit(false);
+}
+
+} // namespace kvex::sevo::ui

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "model/Navigation.h"
+#include "model/NodeState.h"
+#include "ui/chain/EffectDetailContainer.h"
+#include "ui/chain/SignalChainOverview.h"
+#include "ui/chain/SignalChainSidebar.h"
+#include "ui/shell/MenuBar.h"
+#include "ui/shell/SwappableComponent.h"
+#include "ui/toolkit/CorvaneComponent.h"
+#include "ui/toolkit/DelayedExecute.h"
+#include "ui/toolkit/DialogComponentManager.h"
+#include "ui/toolkit/InfoView.h"
+#include "ui/toolkit/LinearLayout.h"
+#include "ui/toolkit/ScopedConnection.h"
+#include "ui/toolkit/SevoLookAndFeel.h"
+#include "ui/toolkit/Signal.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <vector>
+
+namespace kvex::sevo::ui
+{
+
+class App;
+
+// The main window's content: the browser column, the three main views with their headers, the
+// help panel and the dialog backdrop. Which view shows follows the model root's navigation.
+// Message thread only.
+class RootLevelComponent : public CorvaneComponent, public juce::DragAndDropContainer
+{
+public:
+    static constexpr int menuBarHeight = 20;
+    static constexpr int browserWidth = 428;
+    static constexpr int mainNavBarWidth = 172;
+    static constexpr int presetNavBarWidth = 256;
+    static constexpr int helpPlaceholderHeight = 116;
+    static constexpr int helpHeaderHeight = 44;
+    static constexpr int helpPanelHeight = 160;
+    static constexpr int headerHeight = 76;
+
+    explicit RootLevelComponent(App& app);
+    ~RootLevelComponent() override;
+
+    RootLevelComponent(const RootLevelComponent&) = delete;
+    RootLevelComponent& operator=(const RootLevelComponent&) = delete;
+
+    void resized() override;
+
+    // Closes open popup menus, then the current dialog when its dismiss flags share a bit with
+    // `mask`.
+    void dismissDialogsFor(int mask);
+    // Closes open popup menus and the current dialog, whatever it is.
+    void dismissDialog();
+    // A click on a chain slot in the overview or the sidebar.
+    void onNodeSelected(const NodeState& slot);
+
+    Signal<bool> dragStateChanged;
+
+    // The parts tests and the window look at.
+    juce::Component& getMainLayout() { return mainLayout; }
+    juce::Component& getDetailPage() { return detailPage; }
+    juce::Component& getHelpPlaceholder() { return helpPlaceholder; }
+    juce::Component& getPresetNavBar() { return presetNavBar; }
+    juce::Component& getMainNavBar() { return mainNavBar; }
+    juce::Component& getOverviewHeader() { return overviewHeader; }
+    juce::Component& getNoAmp() { return noAmp; }
+    juce::Component& getNoEffect() { return noEffect; }
+    SignalChainOverview& getOverview() { return overview; }
+    EffectDetailContainer& getEffectDetail() { return effectDetail; }
+    SwappableComponent<Navigation::View>& getMainViews() { return mainViews; }
+    SwappableComponent<bool>& getOverviewSwap() { return overviewSwap; }
+    SwappableComponent<bool>& getDetailSwap() { return detailSwap; }
+    InfoView& getInfoView() { return infoView; }
+    DialogComponentManager& getDialogs() { return dialogs; }
+
+protected:
+    void dragOperationStarted(const juce::DragAndDropTarget::SourceDetails& details) override;
+    void dragOperationEnded(const juce::DragAndDropTarget::SourceDetails& details) override;
+
+private:
+    void buildLayout();
+    void connectModel();
+    bool showsChain() const;
+    void followView();
+    void followOverviewKey(bool chainShown);
+    void followBank();
+    void showOverviewOnceChainPublished();
+    void followFocusedNode();
+
+    App* app;
+    MenuBar menuBar;
+    LinearLayout mainLayout;
+    LinearLayout browserColumn;
+    LinearLayout navBars;
+    // Stand-ins until the browser's bars and the header bar land.
+    CorvaneComponent mainNavBar;
+    CorvaneComponent presetNavBar;
+    CorvaneComponent helpPlaceholder;
+    SwappableComponent<Navigation::View> mainViews;
+    LinearLayout overviewPage;
+    CorvaneComponent overviewHeader;
+    SwappableComponent<bool> overviewSwap;
+    SignalChainOverview overview;
+    CorvaneComponent noAmp;
+    CorvaneComponent settingsPanel;
+    LinearLayout detailPage;
+    CorvaneComponent detailHeader;
+    SwappableComponent<bool> detailSwap;
+    CorvaneComponent noEffect;
+    LinearLayout detailRow;
+    SignalChainSidebar sidebar;
+    EffectDetailContainer effectDetail;
+    DialogComponentManager dialogs;
+    InfoView infoView;
+    SevoLookAndFeel lookAndFeel;
+    DelayedExecute delayedLoad;
+
+    std::vector<ScopedConnection> connections; // last: ends before every member its slots use
+};
+
+} // namespace kvex::sevo::ui
