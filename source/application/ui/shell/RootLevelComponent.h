@@ -5,7 +5,10 @@
 #include "ui/chain/EffectDetailContainer.h"
 #include "ui/chain/SignalChainOverview.h"
 #include "ui/chain/SignalChainSidebar.h"
+#include "ui/shell/MainNavBar.h"
 #include "ui/shell/MenuBar.h"
+#include "ui/shell/NoAmpContainer.h"
+#include "ui/shell/NoEffectContainer.h"
 #include "ui/shell/SwappableComponent.h"
 #include "ui/toolkit/CorvaneComponent.h"
 #include "ui/toolkit/DelayedExecute.h"
@@ -94,8 +97,8 @@ private:
     LinearLayout mainLayout;
     LinearLayout browserColumn;
     LinearLayout navBars;
-    // Stand-ins until the browser's bars and the header bar land.
-    CorvaneComponent mainNavBar;
+    MainNavBar mainNavBar;
+    // Stand-ins until the preset bar and the header bars are wired in.
     CorvaneComponent presetNavBar;
     CorvaneComponent helpPlaceholder;
     SwappableComponent<Navigation::View> mainViews;
@@ -103,12 +106,12 @@ private:
     CorvaneComponent overviewHeader;
     SwappableComponent<bool> overviewSwap;
     SignalChainOverview overview;
-    CorvaneComponent noAmp;
+    NoAmpContainer noAmp;
     CorvaneComponent settingsPanel;
     LinearLayout detailPage;
     CorvaneComponent detailHeader;
     SwappableComponent<bool> detailSwap;
-    CorvaneComponent noEffect;
+    NoEffectContainer noEffect;
     LinearLayout detailRow;
     SignalChainSidebar sidebar;
     EffectDetailContainer effectDetail;
