@@ -1,9 +1,27 @@
 #pragma once
 
+#include "ui/toolkit/ObservableProperty.h"
+#include "ui/toolkit/ScopedConnection.h"
+#include "ui/toolkit/Signal.h"
+
+#include "model/DeviceInfo.h"
+#include "model/ObservableListenerGuard.h"
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace kvex::connect::sevo
+{
+class SevoBackup;
+}
+
 namespace kvex::sevo::interface
 {
 class SevoDeviceConnectionManager;
-}
+struct BackupRestoreState;
+} // namespace kvex::sevo::interface
 
 namespace kvex::sevo::ui
 {
@@ -11,8 +29,11 @@ namespace kvex::sevo::ui
 class CorvaneConnect;
 class DeviceState;
 
-// The cloud backup controller. For now only what the model root builds; the backup itself and its
-// signals come with the backup screens.
+// Backs up the connected amplifier (its 60 presets and settings, written by the device into a
+// private temporary file) and uploads the file as one cloud backup of the signed-in user. At most
+// one backup runs; every request ends in exactly one `backupFinished` on the message thread.
+// Once the device has written the file, only the upload decides the outcome: a backup that was
+// stored is never reported failed.
 class BackupController
 {
 public:
@@ -22,6 +43,33 @@ public:
 
     BackupController(const BackupController&) = delete;
     BackupController& operator=(const BackupController&) = delete;
+
+    ObservableProperty<bool> available{false};
+    Signal<> backupRequested;
+    Signal<std::exception_ptr> backupFinished;
+
+    void requestBackup();
+    void startBackup(const std::string& title);
+
+    // The state shared with the device model's, the connection manager's and the HTTP library's
+    // threads. Public only for the implementation's free functions.
+    struct Core;
+
+private:
+    using Completion = std::function<void(std::exception_ptr)>;
+
+    Completion makeCompletion();
+    void updateAvailable();
+
+    DeviceState* deviceState;
+    interface::SevoDeviceConnectionManager* connectionManager;
+    CorvaneConnect* corvaneConnect;
+    std::shared_ptr<Core> core;
+    // Posted emissions reach the controller only while this lives (message thread only).
+    std::shared_ptr<BackupController*> alive;
+    ScopedConnection connectedHandler;
+    ScopedConnection signedInHandler;
+    model::ObservableListenerGuard connectionListener;
 };
 
 } // namespace kvex::sevo::ui

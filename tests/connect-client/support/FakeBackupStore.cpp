@@ -1,0 +1,122 @@
+#include "support/FakeBackupStore.h"
+
+#include <cpprest/json.h>
+
+#include <algorithm>
+
+namespace kvex::test
+{
+namespace
+{
+
+Reply jsonReply(const web::json::value& value)
+{
+    Reply reply;
+    reply.body = value.serialize();
+    return reply;
+}
+
+web::json::value itemJson(const FakeBackupStore::Stored& stored)
+{
+    auto value = web::json::value::object();
+    value["title"] = web::json::value::string(stored.title);
+    value["product-family"] = web::json::value::string(stored.productFamily);
+    value["timestamp"] = web::json::value::number(stored.timestamp);
+    return value;
+}
+
+} // namespace
+
+FakeBackupStore::FakeBackupStore(LoopbackServer& server, std::size_t pageSize)
+    : server_(server)
+    , pageSize_(pageSize)
+{
+    server_.on("POST", "/sevo-backup/save", [this](const RecordedRequest& request) { return save(request); });
+    server_.on("POST", "/sevo-backup/list", [this](const RecordedRequest& request) { return list(request); });
+}
+
+std::vector<FakeBackupStore::Stored> FakeBackupStore::backups() const
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return backups_;
+}
+
+Reply FakeBackupStore::save(const RecordedRequest& request)
+{
+    const auto body = web::json::value::parse(request.body);
+    Stored stored{body.at("user-id").as_string(), body.at("title").as_string(),
+                  body.at("product-family").as_string(), 0, body.at("data").as_string()};
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        stored.timestamp = nextTimestamp_++;
+        backups_.push_back(stored);
+    }
+    const auto path = "/sevo-backup/backup/" + web::uri::encode_data_string(stored.userId) + "/" +
+                      std::to_string(stored.timestamp);
+    const auto timestamp = stored.timestamp;
+    server_.on("GET", path, [this, timestamp](const RecordedRequest&) { return get(timestamp); });
+    server_.on("DELETE", path, [this, timestamp](const RecordedRequest&) { return remove(timestamp); });
+    Reply reply;
+    reply.status = 204;
+    reply.contentType.clear();
+    return reply;
+}
+
+Reply FakeBackupStore::list(const RecordedRequest& request) const
+{
+    const auto body = web::json::value::parse(request.body);
+    const auto family = body.at("product-family").as_string();
+    const auto cursor = body.at("next-timestamp").as_number().to_uint64();
+    std::vector<Stored> matching;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        for (const auto& stored : backups_)
+            if (stored.productFamily == family && stored.userId == body.at("user-id").as_string() &&
+                (cursor == 0 || stored.timestamp <= cursor))
+                matching.push_back(stored);
+    }
+    std::sort(matching.begin(), matching.end(),
+              [](const Stored& a, const Stored& b) { return a.timestamp > b.timestamp; });
+    auto page = web::json::value::array();
+    std::size_t index = 0;
+    for (; index < matching.size() && index < pageSize_; ++index)
+        page[index] = itemJson(matching[index]);
+    auto answer = web::json::value::object();
+    answer["backups"] = page;
+    answer["next-timestamp"] =
+        web::json::value::number(index < matching.size() ? matching[index].timestamp : 0);
+    return jsonReply(answer);
+}
+
+Reply FakeBackupStore::get(std::uint64_t timestamp) const
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    for (const auto& stored : backups_)
+    {
+        if (stored.timestamp == timestamp)
+        {
+            auto value = itemJson(stored);
+            value["data"] = web::json::value::string(stored.data);
+            return jsonReply(value);
+        }
+    }
+    Reply missing;
+    missing.status = 404;
+    return missing;
+}
+
+Reply FakeBackupStore::remove(std::uint64_t timestamp)
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    const auto before = backups_.size();
+    backups_.erase(std::remove_if(backups_.begin(), backups_.end(),
+                                  [timestamp](const Stored& stored)
+                                  { return stored.timestamp == timestamp; }),
+                   backups_.end());
+    Reply reply;
+    reply.status = before == backups_.size() ? 404 : 204;
+    reply.contentType.clear();
+    return reply;
+}
+
+} // namespace kvex::test
