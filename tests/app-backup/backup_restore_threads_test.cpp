@@ -275,6 +275,20 @@ TEST_F(BackupRestoreTest, SignedOutUploadFailsAndLeavesNoFile)
     EXPECT_EQ(leftoverTempFiles(), 0);
 }
 
+TEST_F(BackupRestoreTest, AnUploadAnsweredWithAServerErrorFailsAndLeavesNoFile)
+{
+    ScopedAttachment<SimAmplifier> amp(std::make_shared<SimAmplifier>(0x37));
+    build();
+    signIn();
+    connect();
+    Reply failure;
+    failure.status = 500;
+    service.server().reply("POST", "/sevo-backup/save", failure);
+    EXPECT_NE(backUp("refused"), "");
+    EXPECT_TRUE(store.backups().empty());
+    EXPECT_EQ(leftoverTempFiles(), 0);
+}
+
 TEST_F(BackupRestoreTest, ASilentAmplifierTimesTheRestoreOut)
 {
     auto sim = std::make_shared<SimAmplifier>(0x37);
