@@ -1,8 +1,17 @@
 #pragma once
 
+#include "model/Device.h"
+#include "model/DeviceInfo.h"
+#include "ui/toolkit/ObservableProperty.h"
+#include "ui/toolkit/ScopedConnection.h"
 #include "ui/toolkit/Signal.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace kvex::sevo::interface
 {
@@ -14,35 +23,86 @@ namespace kvex::sevo::ui
 
 class CorvaneConnect;
 class DeviceState;
+class ResourceList;
 
-// The firmware model. For now only what the model root's "Rescan" needs: whether amplifiers wait
-// in firmware-update mode. The built-in images, the compatibility verdict and the audio-device
-// scan come with the firmware screens.
+// The firmware model: the built-in image for the one amplifier waiting in firmware-update mode,
+// the signals on which the root view offers or refuses an update, the compatibility verdict, and
+// what the computer's audio devices tell about amplifiers that show no HID interface.
+//
+// On Linux the audio devices come from ALSA alone, which never reports changes: the audio check
+// runs when the root view starts and on "Rescan", never by itself.
 class Firmware
 {
 public:
+    enum class Compatible
+    {
+        compatible = 0,
+        appUpdateRequired = 1,
+        ampUpdateRequired = 2
+    };
+
+    // The image for the amplifier chosen, and that amplifier: the flasher writes to its product id
+    // only. Size 0 and null data when there is none.
+    struct Binary
+    {
+        std::size_t size = 0;
+        const std::uint8_t* data = nullptr;
+        interface::DeviceInfo device;
+    };
+
+    // The input names of every audio device, freshly scanned.
+    using AudioInputNames = std::function<std::vector<std::string>()>;
+    // The amplifiers in firmware-update mode, freshly listed from the bus.
+    using UpdateModeList = std::function<std::vector<interface::DeviceInfo>()>;
+
+    // The images come from the program's resource table, the audio names from JUCE's device
+    // manager and the update-mode list from the connection manager unless given.
     Firmware(std::string applicationVersion, DeviceState& deviceState,
-             interface::SevoDeviceConnectionManager& connectionManager, CorvaneConnect& corvaneConnect);
+             interface::SevoDeviceConnectionManager& connectionManager, CorvaneConnect& corvaneConnect,
+             const ResourceList* images = nullptr, AudioInputNames audioInputNames = {},
+             UpdateModeList updateModeList = {});
     ~Firmware();
 
     Firmware(const Firmware&) = delete;
     Firmware& operator=(const Firmware&) = delete;
 
+    Signal<> ampUpdateRequired;
+    Signal<> appUpdateRequired;
+    // An amplifier of another line was seen among the audio devices.
+    Signal<interface::Device> unsupportedDevice;
+    ObservableProperty<Compatible> compatible{Compatible::compatible};
     // Exactly one amplifier waits in firmware-update mode.
     Signal<> updateAvailable;
     // Two or more do.
     Signal<> multipleUpdateDevices;
 
-    // Whether a notice about an amplifier seen only as a USB audio device was posted. The scan of
-    // the audio devices is not here yet: never.
-    bool checkAudioDevices();
+    // The built-in image for the single amplifier in update mode, or size 0 and null.
+    Binary binary();
+    // Whether exactly one amplifier of a known type waits in update mode; that one into `out`.
+    bool isDeviceAvailable(interface::DeviceInfo& out);
     // Raises updateAvailable or multipleUpdateDevices and answers true when amplifiers wait in
     // firmware-update mode, as the USB watcher last listed them.
     bool requestUpdate();
+    // Whether a notice about an amplifier seen only as a USB audio device was posted.
+    bool checkAudioDevices();
+
+    // The resource names of the three built-in images.
+    static const char* imageResourceFor(std::int32_t deviceType);
 
 private:
+    void onUpdateModeDevices(const std::vector<interface::DeviceInfo>& devices);
+    void post(std::function<void(Firmware&)> action);
+    void setCompatible(Compatible verdict);
+
     std::string version;
     DeviceState& deviceState;
+    interface::SevoDeviceConnectionManager& connectionManager;
+    const ResourceList& images;
+    AudioInputNames audioInputNames;
+    UpdateModeList updateModeList;
+    // Posted emissions hold it weakly: none runs once the model is gone.
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+    ScopedConnection updateModeConnection;
 };
 
 } // namespace kvex::sevo::ui

@@ -1,0 +1,302 @@
+// The firmware model: the image handed out for the amplifiers in update mode, the notices from the
+// audio-device names, and the compatibility verdict.
+#include "model/Firmware.h"
+
+#include "app-support/AnalyticsRecorder.h"
+#include "app-support/SimulatedUsbMonitor.h"
+#include "common/LogCapture.h"
+#include "interface/SevoDeviceConnectionManager.h"
+#include "model/CorvaneConnect.h"
+#include "model/DeviceState.h"
+#include "model/ResourceList.h"
+
+#include "amp-sim/SimBus.h"
+#include "ui-support/GuiTest.h"
+
+#include <gtest/gtest.h>
+#include <juce_events/juce_events.h>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kvex::test
+{
+namespace
+{
+
+using sevo::interface::Device;
+using sevo::interface::DeviceInfo;
+using sevo::ui::Firmware;
+
+const DeviceInfo compactUpdate{10, "Update Firmware Kestrin QZ Compact", 0x33};
+const DeviceInfo stageUpdate{11, "Update Firmware Kestrin QZ Stage", 0x35};
+const DeviceInfo dovraUpdate{12, "Update Firmware Dovra QZ Compact", 0x34};
+const DeviceInfo compact{7, "Kestrin QZ Compact", 0x37};
+
+// Byte patterns under the image names, of the sizes of the real images.
+class TestImages final : public sevo::ui::ResourceList
+{
+public:
+    explicit TestImages(bool withStage = true)
+    {
+        add("kestrinqz_2_0_6_bin", 1895488, 3);
+        if (withStage)
+            add("kestrinqz50_2_0_6_bin", 1893536, 5);
+        add("dovraqz_2_0_6_bin", 1802848, 7);
+    }
+    int count() const override { return static_cast<int>(names.size()); }
+    const char* nameAt(int index) const override { return names[static_cast<std::size_t>(index)].c_str(); }
+    sevo::ui::ResourceView find(const char* name) const override
+    {
+        const auto found = bytes.find(name);
+        if (found == bytes.end())
+            return {};
+        return {found->second.data(), static_cast<int>(found->second.size())};
+    }
+
+    static std::vector<char> pattern(std::size_t size, int step)
+    {
+        std::vector<char> data(size);
+        for (std::size_t i = 0; i < size; ++i)
+            data[i] = static_cast<char>((i * static_cast<std::size_t>(step) + i / 251) & 0xFF);
+        return data;
+    }
+
+private:
+    void add(const std::string& name, std::size_t size, int step)
+    {
+        names.push_back(name);
+        bytes[name] = pattern(size, step);
+    }
+    std::vector<std::string> names;
+    std::map<std::string, std::vector<char>> bytes;
+};
+
+class FirmwareTest : public testing::Test
+{
+protected:
+    FirmwareTest()
+    {
+        sevo::ui::DeviceState::setUsbMonitorFactory([] { return std::make_unique<SimulatedUsbMonitor>(); });
+        AnalyticsRecorder::instance().clear();
+    }
+    ~FirmwareTest() override
+    {
+        firmware.reset();
+        state.reset();
+        ampsim::SimBus::instance().detachAll();
+        sevo::ui::DeviceState::setUsbMonitorFactory({});
+    }
+
+    Firmware& make(const sevo::ui::ResourceList* table)
+    {
+        firmware = std::make_unique<Firmware>(
+            "1.0.0", *state, manager, corvane, table, [this] { return audioNames; },
+            [this] { return updateModes; });
+        firmware->updateAvailable.connect([this] { ++available; });
+        firmware->multipleUpdateDevices.connect([this] { ++multiple; });
+        firmware->ampUpdateRequired.connect([this] { ++ampUpdate; });
+        firmware->unsupportedDevice.connect([this](Device device) { unsupported.push_back(device); });
+        firmware->compatible.connect([this](const Firmware::Compatible&) { ++compatibleChanges; });
+        return *firmware;
+    }
+
+    static void drain()
+    {
+        bool reached = false;
+        juce::MessageManager::callAsync([&reached] { reached = true; });
+        sevo::test::pumpUntil([&reached] { return reached; }, std::chrono::seconds(60));
+    }
+
+    TestImages images;
+    sevo::interface::SevoDeviceConnectionManager manager;
+    sevo::ui::CorvaneConnect corvane;
+    std::unique_ptr<sevo::ui::DeviceState> state = std::make_unique<sevo::ui::DeviceState>(manager);
+    std::vector<std::string> audioNames;
+    std::vector<DeviceInfo> updateModes;
+    std::unique_ptr<Firmware> firmware;
+    int available = 0;
+    int multiple = 0;
+    int ampUpdate = 0;
+    int compatibleChanges = 0;
+    std::vector<Device> unsupported;
+};
+
+struct BinaryCase
+{
+    const char* label;
+    std::vector<DeviceInfo> updateModes;
+    std::optional<DeviceInfo> chosen;
+    const char* resource;
+    std::size_t size;
+    const char* logged;
+};
+
+TEST_F(FirmwareTest, BinaryHandsOutTheImageOfTheSingleAmplifierInUpdateMode)
+{
+    const std::vector<BinaryCase> cases{
+        {"none", {}, std::nullopt, nullptr, 0, "Firmware::updateFirmware no devices found!"},
+        {"compact", {compactUpdate}, compactUpdate, "kestrinqz_2_0_6_bin", 1895488, nullptr},
+        {"stage", {stageUpdate}, stageUpdate, "kestrinqz50_2_0_6_bin", 1893536, nullptr},
+        {"dovra", {dovraUpdate}, dovraUpdate, "dovraqz_2_0_6_bin", 1802848, nullptr},
+        {"two",
+         {compactUpdate, dovraUpdate},
+         std::nullopt,
+         nullptr,
+         0,
+         "Firmware::updateFirmware 2 devices found!"},
+        {"beside a normal one",
+         {compact, stageUpdate},
+         stageUpdate,
+         "kestrinqz50_2_0_6_bin",
+         1893536,
+         nullptr},
+        {"normal alone", {compact}, std::nullopt, nullptr, 0, "Firmware::updateFirmware no devices found!"},
+    };
+    auto& model = make(&images);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        updateModes = c.updateModes;
+        LogCapture log;
+        const auto result = model.binary();
+        ASSERT_EQ(result.size, c.size);
+        if (c.resource == nullptr)
+        {
+            EXPECT_EQ(result.data, nullptr);
+            EXPECT_EQ(result.device, DeviceInfo{});
+            EXPECT_NE(std::find(log.messages().begin(), log.messages().end(), c.logged),
+                      log.messages().end());
+            continue;
+        }
+        // Straight from the table, not a copy.
+        const auto stored = images.find(c.resource);
+        EXPECT_EQ(reinterpret_cast<const char*>(result.data), stored.data);
+        EXPECT_EQ(result.device, *c.chosen);
+        EXPECT_EQ(std::string(Firmware::imageResourceFor(result.device.deviceType)), c.resource);
+    }
+}
+
+TEST_F(FirmwareTest, WithoutTheModelsImageNothingIsHandedOutAndTheModelIsLogged)
+{
+    const TestImages withoutStage(false);
+    auto& model = make(&withoutStage);
+    updateModes = {stageUpdate};
+    LogCapture log;
+    const auto result = model.binary();
+    EXPECT_EQ(result.size, 0u);
+    EXPECT_EQ(result.data, nullptr);
+    EXPECT_NE(log.text().find("Kestrin QZ Stage"), std::string::npos) << log.text();
+}
+
+TEST_F(FirmwareTest, TheProgramCarriesNoImageByDefault)
+{
+    auto& model = make(nullptr);
+    for (const auto& device : {compactUpdate, stageUpdate, dovraUpdate})
+    {
+        updateModes = {device};
+        EXPECT_EQ(model.binary().data, nullptr) << device.displayName;
+    }
+}
+
+struct AudioCase
+{
+    const char* label;
+    std::vector<std::string> names;
+    int ampUpdates;
+    std::vector<Device> unsupported;
+};
+
+TEST_F(FirmwareTest, AudioDeviceNamesPostTheirNotice)
+{
+    const std::vector<AudioCase> cases{
+        {"nothing", {"HDA Intel PCH, ALC3246 Analog"}, 0, {}},
+        {"streaming", {"Corvane QZ USB Audio Streaming, USB Audio"}, 1, {}},
+        {"older guitar", {"Corvane Kestrin-QY USB Audio, USB Audio"}, 0, {Device::KestrinQY}},
+        {"older guitar X", {"Corvane Kestrin-QYX USB Audio, USB Audio"}, 0, {Device::KestrinQY}},
+        {"older bass", {"Corvane Dovra USB Audio, USB Audio"}, 0, {Device::Dovra}},
+        {"another line", {"Kestrin X"}, 0, {Device::Unknown}},
+        {"QZ name alone", {"Kestrin QZ"}, 0, {}},
+        {"streaming before older", {"Corvane Dovra USB Audio", "Corvane QZ USB Audio Streaming"}, 1, {}},
+        {"older guitar before bass",
+         {"Corvane Dovra USB Audio", "Corvane Kestrin-QY USB Audio"},
+         0,
+         {Device::KestrinQY}},
+        {"older bass before another", {"Kestrin X", "Corvane Dovra USB Audio"}, 0, {Device::Dovra}},
+        {"case matters", {"corvane qz usb audio streaming"}, 0, {}},
+    };
+    auto& model = make(&images);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        ampUpdate = 0;
+        unsupported.clear();
+        audioNames = c.names;
+        const bool posted = c.ampUpdates > 0 || !c.unsupported.empty();
+        EXPECT_EQ(model.checkAudioDevices(), posted);
+        // Posted, not emitted on the spot.
+        EXPECT_EQ(ampUpdate, 0);
+        EXPECT_TRUE(unsupported.empty());
+        drain();
+        EXPECT_EQ(ampUpdate, c.ampUpdates);
+        EXPECT_EQ(unsupported, c.unsupported);
+    }
+}
+
+TEST_F(FirmwareTest, StreamingTwiceChangesTheVerdictOnceAndAsksForTheUpdateTwice)
+{
+    auto& model = make(&images);
+    audioNames = {"Corvane QZ USB Audio Streaming"};
+    EXPECT_TRUE(model.checkAudioDevices());
+    EXPECT_TRUE(model.checkAudioDevices());
+    drain();
+    EXPECT_EQ(compatibleChanges, 1);
+    EXPECT_EQ(model.compatible.value, Firmware::Compatible::ampUpdateRequired);
+    EXPECT_EQ(ampUpdate, 2);
+}
+
+TEST_F(FirmwareTest, AudioNamesSayNothingWhileAnAmplifierIsSeenOverHid)
+{
+    auto& model = make(&images);
+    audioNames = {"Corvane QZ USB Audio Streaming", "Kestrin X"};
+    state->availableDevices.set({compact});
+    EXPECT_FALSE(model.checkAudioDevices());
+    state->availableDevices.set({});
+    state->updateModeDevices.set({compactUpdate});
+    EXPECT_FALSE(model.checkAudioDevices());
+    drain();
+    EXPECT_EQ(ampUpdate, 0);
+    EXPECT_TRUE(unsupported.empty());
+}
+
+TEST_F(FirmwareTest, AModelGoneWithACheckPendingRunsNothing)
+{
+    auto& model = make(&images);
+    audioNames = {"Corvane QZ USB Audio Streaming"};
+    EXPECT_TRUE(model.checkAudioDevices());
+    firmware.reset();
+    drain();
+    EXPECT_EQ(ampUpdate, 0);
+}
+
+TEST_F(FirmwareTest, UpdateModeListsRaiseTheirSignals)
+{
+    auto& model = make(&images);
+    EXPECT_FALSE(model.requestUpdate());
+    state->updateModeDevices.set({dovraUpdate});
+    EXPECT_EQ(available, 1); // the change alone
+    EXPECT_TRUE(model.requestUpdate());
+    EXPECT_EQ(available, 2);
+    state->updateModeDevices.set({dovraUpdate, compactUpdate});
+    EXPECT_TRUE(model.requestUpdate());
+    EXPECT_EQ(available, 2);
+    EXPECT_EQ(multiple, 1);
+}
+
+} // namespace
+} // namespace kvex::test
