@@ -161,5 +161,16 @@ TEST_F(RootNavigationTest, TheUnfoldedHelpPanelLeavesTheBrowserItsPlaceholder)
     EXPECT_EQ(root->getMainNavBar().getHeight(), navBarsFolded - 116);
 }
 
+TEST_F(RootNavigationTest, TheDetailViewIsEditableExactlyWhileNoFactoryPresetIsStaged)
+{
+    build();
+    auto& chain = app->signalChain();
+    EXPECT_TRUE(root->getEffectDetail().editingEnabled.value);
+    chain.previewing.set(true);
+    EXPECT_FALSE(root->getEffectDetail().editingEnabled.value);
+    chain.previewing.set(false);
+    EXPECT_TRUE(root->getEffectDetail().editingEnabled.value);
+}
+
 } // namespace
 } // namespace kvex::sevo::ui

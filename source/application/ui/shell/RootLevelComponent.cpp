@@ -99,6 +99,13 @@ void RootLevelComponent::connectModel()
     auto& device = app->deviceState();
     auto& bankList = app->deviceListViewModel();
 
+    // Presets copied for one family don't paste into the other's amplifier.
+    connections.emplace_back(
+        device.deviceFamily.connect([this](const DeviceState::Device&) { app->presetClipboard().clear(); }));
+    // A staged factory preset is shown, not edited.
+    effectDetail.editingEnabled.set(!chain.previewing.value);
+    connections.emplace_back(
+        chain.previewing.connect([this](bool staged) { effectDetail.editingEnabled.set(!staged); }));
     connections.emplace_back(
         app->navigation().view.connect([this](const Navigation::View&) { followView(); }));
     connections.emplace_back(
