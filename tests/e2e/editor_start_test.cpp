@@ -174,11 +174,13 @@ TEST_F(EditorStartTest, QuitWhileTheAboutWindowIsOpenCancelsItFirst)
     EditorRun editor(folders);
     ASSERT_TRUE(waitForWindow(mainTitle));
     const juce::Colour viewBackground{0xff1e2021};
-    const juce::Colour menuBackground{0xff323e44};
-    ASSERT_TRUE(waitUntil([&] { return pixelNear(screenshot(folders.root()), 600, 400, viewBackground); }));
+    // The look-and-feel's menu background; the preset column's header lies there otherwise.
+    const juce::Colour menuBackground{0xff14181a};
+    // The menu bar is painted in the view's background colour.
+    ASSERT_TRUE(waitUntil([&] { return pixelNear(screenshot(folders.root()), 600, 122, viewBackground); }));
     clickAt(345, 122);
     // The menu's one item lies below its title.
-    ASSERT_TRUE(waitUntil([&] { return pixelNear(screenshot(folders.root()), 420, 145, menuBackground); }));
+    ASSERT_TRUE(waitUntil([&] { return pixelNear(screenshot(folders.root()), 452, 150, menuBackground); }));
     clickAt(370, 145);
     ASSERT_TRUE(waitUntil([&] { return aboutShown(folders, editor); }));
 

@@ -57,7 +57,9 @@ PresetListItem::PresetListItem()
 
     dragHandle.setTooltip("Move preset");
     dragHandle.setDrawsBackground(false);
-    dragHandle.setMouseCursor(juce::MouseCursor::DraggingHandCursor);
+    // Rows move up and down. (JUCE draws its dragging-hand cursor on X11 from a built-in GIF whose
+    // decoding indexes before the start of its own table.)
+    dragHandle.setMouseCursor(juce::MouseCursor::UpDownResizeCursor);
     dragHandle.mouseDownHandler = [this](const juce::MouseEvent& event)
     {
         beginDrag({}, event);

@@ -14,8 +14,13 @@ RootLevelComponent::RootLevelComponent(App& model)
     : app(&model)
     , menuBar(model.commandManager())
     , mainNavBar(model.navigation(), model.deviceListViewModel(), model.assetCatalog())
+    , presetNavBar(model.navigation(), model.deviceListViewModel(), model.assetCatalog())
+    , overviewHeader(model.navigation(), model.signalChain(), model.deviceState(),
+                     model.deviceListViewModel(), model.assetCatalog())
     , overview(model.signalChain(), model.diriExtensionManager(), model.assetCatalog())
     , noAmp(model, model.assetCatalog())
+    , detailHeader(model.navigation(), model.signalChain(), model.deviceState(), model.deviceListViewModel(),
+                   model.assetCatalog())
     , noEffect(model.signalChain(), model.assetCatalog())
     , sidebar(model.signalChain(), model.diriExtensionManager(), model.assetCatalog())
     , effectDetail(model.signalChain(), model.diriExtensionManager(), model.assetCatalog())

@@ -5,10 +5,12 @@
 #include "ui/chain/EffectDetailContainer.h"
 #include "ui/chain/SignalChainOverview.h"
 #include "ui/chain/SignalChainSidebar.h"
+#include "ui/shell/HeaderBarComponent.h"
 #include "ui/shell/MainNavBar.h"
 #include "ui/shell/MenuBar.h"
 #include "ui/shell/NoAmpContainer.h"
 #include "ui/shell/NoEffectContainer.h"
+#include "ui/shell/PresetNavBar.h"
 #include "ui/shell/SwappableComponent.h"
 #include "ui/toolkit/CorvaneComponent.h"
 #include "ui/toolkit/DelayedExecute.h"
@@ -98,18 +100,17 @@ private:
     LinearLayout browserColumn;
     LinearLayout navBars;
     MainNavBar mainNavBar;
-    // Stand-ins until the preset bar and the header bars are wired in.
-    CorvaneComponent presetNavBar;
+    PresetNavBar presetNavBar;
     CorvaneComponent helpPlaceholder;
     SwappableComponent<Navigation::View> mainViews;
     LinearLayout overviewPage;
-    CorvaneComponent overviewHeader;
+    HeaderBarComponent overviewHeader;
     SwappableComponent<bool> overviewSwap;
     SignalChainOverview overview;
     NoAmpContainer noAmp;
     CorvaneComponent settingsPanel;
     LinearLayout detailPage;
-    CorvaneComponent detailHeader;
+    HeaderBarComponent detailHeader;
     SwappableComponent<bool> detailSwap;
     NoEffectContainer noEffect;
     LinearLayout detailRow;

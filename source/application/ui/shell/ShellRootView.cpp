@@ -60,31 +60,18 @@ ShellCommands::Context makeContext(ShellRootView& view, App& app)
 ShellRootView::ShellRootView(App& appToShow)
     : app(appToShow)
     , commands(nativeDialogs, makeContext(*this, appToShow))
-    , menuBar(appToShow.commandManager())
+    , rootView(appToShow)
 {
     setComponentID("RootView");
     commands.setConditions([this] { return conditions(); });
     commands.setCommandRunner([this](CommandID id) { runCommand(id); });
-    addAndMakeVisible(menuBar.getComponent());
+    addAndMakeVisible(rootView);
 
     auto& manager = app.commandManager();
     manager.registerAllCommandsForTarget(this);
     manager.setFirstCommandTarget(this);
     addKeyListener(manager.getKeyMappings());
     setWantsKeyboardFocus(true);
-
-    menuBar.refreshOn(app.deviceState().connected);
-    menuBar.refreshOn(app.deviceState().modalState);
-    menuBar.refreshOn(app.navigation().view);
-    auto& chain = app.signalChain();
-    menuBar.refreshOn(chain.canSave);
-    menuBar.refreshOn(chain.canClear);
-    menuBar.refreshOn(chain.canRename);
-    menuBar.refreshOn(chain.canDuplicate);
-    menuBar.refreshOn(chain.canUndo);
-    menuBar.refreshOn(chain.canRedo);
-    menuBar.refreshOn(app.presetClipboard().canPaste);
-    menuBar.refreshOn(app.corvaneConnect().signedIn);
 }
 
 ShellRootView::~ShellRootView()
@@ -100,7 +87,7 @@ void ShellRootView::paint(juce::Graphics& g)
 
 void ShellRootView::resized()
 {
-    menuBar.getComponent().setBounds(0, 0, getWidth(), MenuBar::height);
+    rootView.setBounds(getLocalBounds());
 }
 
 void ShellRootView::getAllCommands(juce::Array<juce::CommandID>& ids)
@@ -118,9 +105,9 @@ bool ShellRootView::perform(const InvocationInfo& invocation)
     return commands.perform(invocation.commandID);
 }
 
-void ShellRootView::dismissDialogsFor(int)
+void ShellRootView::dismissDialogsFor(int mask)
 {
-    juce::PopupMenu::dismissAllActiveMenus();
+    rootView.dismissDialogsFor(mask);
 }
 
 CommandConditions ShellRootView::conditions() const

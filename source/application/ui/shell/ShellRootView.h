@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/shell/MenuBar.h"
 #include "ui/shell/NativeDialogs.h"
+#include "ui/shell/RootLevelComponent.h"
 #include "ui/shell/ShellCommands.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -11,9 +11,9 @@ namespace kvex::sevo::ui
 
 class App;
 
-// The window's content until the full root view takes its place: the menu bar over an empty
-// area, the command target of the table (its keys work through the command manager's key
-// mappings), and the dialog closing the window's controller asks for.
+// The window's content: the root view with its menu bar, browser, chain and detail views, and the
+// command target of the table around it (its keys work through the command manager's key mappings).
+// Commands the root view has no flow for yet are logged by the shell's commands.
 class ShellRootView : public juce::Component, public juce::ApplicationCommandTarget
 {
 public:
@@ -28,10 +28,11 @@ public:
     void getCommandInfo(juce::CommandID id, juce::ApplicationCommandInfo& info) override;
     bool perform(const InvocationInfo& invocation) override;
 
-    // Closes open popup menus (the dialogs come with the full root view).
+    // Closes open popup menus, then the root view's dialog when its flags share a bit with `mask`.
     void dismissDialogsFor(int mask);
 
-    MenuBar& getMenuBar() { return menuBar; }
+    RootLevelComponent& getRootView() { return rootView; }
+
     ShellCommands& getCommands() { return commands; }
 
 private:
@@ -41,7 +42,7 @@ private:
     App& app;
     JuceNativeDialogs nativeDialogs;
     ShellCommands commands;
-    MenuBar menuBar;
+    RootLevelComponent rootView;
 };
 
 } // namespace kvex::sevo::ui
