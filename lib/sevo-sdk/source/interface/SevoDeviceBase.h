@@ -103,8 +103,10 @@ protected:
     // Declared before the handler: the handler's threads post into it, so it goes last.
     std::unique_ptr<IDeviceModelAccess> deviceModel;
     std::unique_ptr<SevoDeviceBaseEventHandler> handler;
-    std::unique_ptr<model::ProductProfileModel> productProfile;
-    std::unique_ptr<model::FactoryPresetsModel> factoryPresetsModel;
+    // Both are built once per family for the whole process and shared read-only by every device
+    // of that family: a device is made on each connection, on the caller's thread.
+    std::shared_ptr<const model::ProductProfileModel> productProfile;
+    std::shared_ptr<const model::FactoryPresetsModel> factoryPresetsModel;
     std::shared_ptr<messaging::IMessageTransport> transport;
     std::shared_ptr<messaging::ICorvaneMessageTranslator<CorvaneMessageQZ>> translator;
 };

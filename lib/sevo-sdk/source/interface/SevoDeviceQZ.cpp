@@ -188,29 +188,63 @@ void SevoDeviceQZ::setTunerEnabled(bool on)
                                                                    : ModalState::tunerDisable));
 }
 
+namespace
+{
+
+// The family's catalog object, built on first use and kept for the process.
+template <class Built, class Build>
+std::shared_ptr<const Built> sharedPerFamily(std::int32_t family, Build build)
+{
+    static std::mutex mutex;
+    static std::shared_ptr<const Built> guitar;
+    static std::shared_ptr<const Built> bass;
+    std::lock_guard<std::mutex> lock(mutex);
+    auto& slot = family == guitarFamily ? guitar : bass;
+    if (!slot)
+    {
+        slot = build();
+    }
+    return slot;
+}
+
+} // namespace
+
 void SevoDeviceQZ::loadProductProfile(std::int32_t family)
 {
     if (family != guitarFamily && family != bassFamily)
     {
         throw std::runtime_error("SevoDeviceQZ::loadProductProfile incorrect device type");
     }
-    const auto& table = family == guitarFamily ? model::builtInProfileGuitarQZ : model::builtInProfileBassQZ;
-    productProfile = std::make_unique<model::ProductProfileModel>(nlohmann::json::parse(table.text(0)));
+    productProfile = sharedPerFamily<model::ProductProfileModel>(
+        family,
+        [family]
+        {
+            const auto& table =
+                family == guitarFamily ? model::builtInProfileGuitarQZ : model::builtInProfileBassQZ;
+            return std::make_shared<const model::ProductProfileModel>(nlohmann::json::parse(table.text(0)));
+        });
 }
 
 void SevoDeviceQZ::loadFactoryPresets(std::int32_t family)
 {
-    factoryPresetsModel = std::make_unique<model::FactoryPresetsModel>();
+    factoryPresetsModel = std::make_shared<const model::FactoryPresetsModel>();
     if (family != guitarFamily && family != bassFamily)
     {
         throw std::runtime_error("SevoDeviceQZ::loadFactoryPresets incorrect device type");
     }
-    const auto& table =
-        family == guitarFamily ? model::builtInFactoryPresetsGuitarQZ : model::builtInFactoryPresetsBassQZ;
-    for (std::size_t i = 0; i < table.count; ++i)
-    {
-        factoryPresetsModel->addPreset(table.text(i), family);
-    }
+    factoryPresetsModel = sharedPerFamily<model::FactoryPresetsModel>(
+        family,
+        [family]
+        {
+            const auto& table = family == guitarFamily ? model::builtInFactoryPresetsGuitarQZ
+                                                       : model::builtInFactoryPresetsBassQZ;
+            auto presets = std::make_shared<model::FactoryPresetsModel>();
+            for (std::size_t i = 0; i < table.count; ++i)
+            {
+                presets->addPreset(table.text(i), family);
+            }
+            return std::shared_ptr<const model::FactoryPresetsModel>(std::move(presets));
+        });
 }
 
 std::string SevoDeviceQZ::presetNameCharacters() const
