@@ -2,6 +2,7 @@
 
 #include "analytics/Analytics.h"
 #include "model/App.h"
+#include "ui/settings/SettingsFooter.h"
 #include "ui/toolkit/AboutWindow.h"
 
 #include <spdlog/spdlog.h>
@@ -50,7 +51,7 @@ ShellCommands::Context makeContext(ShellRootView& view, App& app)
     context.makeAboutWindow = [&app](juce::Point<int> centre) -> std::unique_ptr<juce::DocumentWindow>
     {
         return std::make_unique<AboutWindow>(centre.x, centre.y, app.assetCatalog(),
-                                             std::make_unique<juce::Component>());
+                                             std::make_unique<SettingsFooter>(app.settings()));
     };
     return context;
 }
