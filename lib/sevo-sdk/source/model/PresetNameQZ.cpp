@@ -109,8 +109,9 @@ std::unique_ptr<PresetNameQZ> PresetNameQZ::fromDisplayName(const std::string& d
 
 bool PresetNameQZ::isKeptUpperToken(const std::string& token)
 {
-    static const std::set<std::string> keptUpper{"VH", "ZZ", "OD"};
-    return keptUpper.count(token) != 0;
+    // Never destroyed: a device model's worker may still be naming presets while the process exits.
+    static const auto* const keptUpper = new std::set<std::string>{"VH", "ZZ", "OD"};
+    return keptUpper->count(token) != 0;
 }
 
 std::unique_ptr<PresetName> PresetNameQZ::clone() const
