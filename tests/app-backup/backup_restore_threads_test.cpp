@@ -301,6 +301,10 @@ TEST_F(BackupRestoreTest, ASilentAmplifierTimesTheRestoreOut)
     EXPECT_EQ(restoreFrom(store.backups().front().timestamp), "Restore operation timed out!");
     EXPECT_EQ(leftoverTempFiles(), 0);
     sim->holdAnswers(false);
+    // The device's own restore runs on a thread that holds the device until the amplifier answers
+    // again: the test ends once it has let go, so no device worker outlives the process.
+    EXPECT_TRUE(pumpUntil([&] { return manager->currentDevice().use_count() <= 1; },
+                          std::chrono::milliseconds(60000)));
 }
 
 } // namespace
