@@ -24,6 +24,8 @@ RootLevelComponent::RootLevelComponent(App& model)
     , noEffect(model.signalChain(), model.assetCatalog())
     , sidebar(model.signalChain(), model.diriExtensionManager(), model.assetCatalog())
     , effectDetail(model.signalChain(), model.diriExtensionManager(), model.assetCatalog())
+    , dialogSources(model)
+    , dialogFactory(dialogSources)
     , infoView(model.assetCatalog())
 {
     addAndMakeVisible(menuBar.getComponent());
@@ -202,6 +204,24 @@ void RootLevelComponent::onNodeSelected(const NodeState& slot)
     if (slot.isPassthru)
         return; // the model chooser or the audition prompt, never the detail view
     app->navigation().view.set(Navigation::View::Detail);
+}
+
+std::shared_ptr<DialogComponent> RootLevelComponent::showDialog(int type, DialogOptions& options,
+                                                                DialogComponentManager::Callback onResult,
+                                                                bool hideBackdropAfter)
+{
+    auto dialog = dialogFactory.create(type, options);
+    if (!dialog)
+        spdlog::warn("RootLevelComponent: no dialog of type {} to show", type);
+    dialogs.showDialog(dialog, std::move(onResult), hideBackdropAfter);
+    return dialog;
+}
+
+std::shared_ptr<DialogComponent>
+RootLevelComponent::showDialog(int type, DialogComponentManager::Callback onResult, bool hideBackdropAfter)
+{
+    DialogOptions options;
+    return showDialog(type, options, std::move(onResult), hideBackdropAfter);
 }
 
 void RootLevelComponent::resized()

@@ -5,6 +5,8 @@
 #include "ui/chain/EffectDetailContainer.h"
 #include "ui/chain/SignalChainOverview.h"
 #include "ui/chain/SignalChainSidebar.h"
+#include "ui/dialogs/DialogFactory.h"
+#include "ui/shell/AppDialogSources.h"
 #include "ui/shell/HeaderBarComponent.h"
 #include "ui/shell/MainNavBar.h"
 #include "ui/shell/MenuBar.h"
@@ -15,6 +17,7 @@
 #include "ui/toolkit/CorvaneComponent.h"
 #include "ui/toolkit/DelayedExecute.h"
 #include "ui/toolkit/DialogComponentManager.h"
+#include "ui/toolkit/DialogOptions.h"
 #include "ui/toolkit/InfoView.h"
 #include "ui/toolkit/LinearLayout.h"
 #include "ui/toolkit/ScopedConnection.h"
@@ -23,6 +26,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <memory>
 #include <vector>
 
 namespace kvex::sevo::ui
@@ -61,6 +65,15 @@ public:
     // A click on a chain slot in the overview or the sidebar.
     void onNodeSelected(const NodeState& slot);
 
+    // Builds the canned dialog of `type` and shows it through the dialog manager; `onResult` gets
+    // its answer. Returns the dialog shown, or null when the factory built none (nothing shown,
+    // and a backdrop kept for that dialog is hidden).
+    std::shared_ptr<DialogComponent> showDialog(int type, DialogOptions& options,
+                                                DialogComponentManager::Callback onResult = {},
+                                                bool hideBackdropAfter = true);
+    std::shared_ptr<DialogComponent> showDialog(int type, DialogComponentManager::Callback onResult = {},
+                                                bool hideBackdropAfter = true);
+
     Signal<bool> dragStateChanged;
 
     // The parts tests and the window look at.
@@ -79,6 +92,7 @@ public:
     SwappableComponent<bool>& getDetailSwap() { return detailSwap; }
     InfoView& getInfoView() { return infoView; }
     DialogComponentManager& getDialogs() { return dialogs; }
+    DialogFactory& getDialogFactory() { return dialogFactory; }
 
 protected:
     void dragOperationStarted(const juce::DragAndDropTarget::SourceDetails& details) override;
@@ -117,6 +131,8 @@ private:
     SignalChainSidebar sidebar;
     EffectDetailContainer effectDetail;
     DialogComponentManager dialogs;
+    AppDialogSources dialogSources;
+    DialogFactory dialogFactory;
     InfoView infoView;
     SevoLookAndFeel lookAndFeel;
     DelayedExecute delayedLoad;
