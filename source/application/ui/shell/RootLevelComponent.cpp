@@ -1,6 +1,8 @@
 #include "ui/shell/RootLevelComponent.h"
 
 #include "model/App.h"
+#include "platform/UrlLauncher.h"
+#include "ui/toolkit/DialogResult.h"
 #include "ui/toolkit/Palette.h"
 
 #include <spdlog/spdlog.h>
@@ -222,6 +224,107 @@ RootLevelComponent::showDialog(int type, DialogComponentManager::Callback onResu
 {
     DialogOptions options;
     return showDialog(type, options, std::move(onResult), hideBackdropAfter);
+}
+
+std::shared_ptr<DialogComponent> RootLevelComponent::showProgress(Progress progress)
+{
+    DialogOptions options;
+    options.body = std::move(progress.status);
+    options.detailText = std::move(progress.detailText);
+    options.icon = std::move(progress.icon);
+    options.buttonText = std::move(progress.buttonText);
+    return showDialog(21, options, std::move(progress.onResult));
+}
+
+std::shared_ptr<DialogComponent> RootLevelComponent::showProgress(const std::string& status,
+                                                                  const std::string& detailText)
+{
+    Progress progress;
+    progress.status = status;
+    progress.detailText = detailText;
+    return showProgress(std::move(progress));
+}
+
+void RootLevelComponent::showConfirmation(const std::string& text)
+{
+    DialogOptions options;
+    options.body = text;
+    showDialog(17, options);
+}
+
+void RootLevelComponent::showError(const std::string& title, const std::string& message,
+                                   std::exception_ptr error)
+{
+    DialogOptions options;
+    options.heading = title;
+    options.body = message;
+    if (error)
+    {
+        try
+        {
+            std::rethrow_exception(error);
+        }
+        catch (const std::exception& failure)
+        {
+            options.body += "\n\n";
+            options.body += failure.what();
+        }
+        catch (...)
+        {
+            // Nothing to add for a failure that carries no text.
+        }
+    }
+    const juce::Component::SafePointer<RootLevelComponent> self(this);
+    showDialog(19, options,
+               [self](int result, std::shared_ptr<DialogComponent>)
+               {
+                   if (result == DialogResult::secondary && self != nullptr)
+                       self->openSupportPage();
+               });
+}
+
+void RootLevelComponent::askUnsavedChanges(std::function<void()> onYes, std::function<void()> onNo)
+{
+    const juce::Component::SafePointer<RootLevelComponent> self(this);
+    showDialog(
+        5,
+        [self, onYes = std::move(onYes), onNo = std::move(onNo)](int result, std::shared_ptr<DialogComponent>)
+        {
+            if (self == nullptr)
+                return;
+            if (result == DialogResult::confirm)
+            {
+                if (const auto device = self->connectedDevice())
+                    device->saveCurrentPreset();
+                if (onYes)
+                    onYes();
+            }
+            else if (result == DialogResult::close && onNo)
+            {
+                onNo();
+            }
+        });
+}
+
+std::shared_ptr<interface::SevoDeviceBase> RootLevelComponent::connectedDevice()
+{
+    // The connection manager always holds a device; it is an amplifier's only while connected.
+    if (!app->deviceState().connected.value)
+        return {};
+    return app->connectionManager().currentDevice().lock();
+}
+
+void RootLevelComponent::openSupportPage()
+{
+    const auto url = dialogSources.supportPageUrl();
+    if (url.empty())
+    {
+        spdlog::warn("RootLevelComponent: the support site is not configured; nothing to open");
+        return;
+    }
+    const auto launcher = dialogSources.urlLauncher();
+    if (!(launcher ? launcher->open(url) : UrlLauncher::instance().open(url)))
+        spdlog::warn("RootLevelComponent: could not open the support page \"{}\"", url);
 }
 
 void RootLevelComponent::resized()

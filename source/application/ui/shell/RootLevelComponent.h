@@ -26,8 +26,16 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <exception>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
+
+namespace kvex::sevo::interface
+{
+class SevoDeviceBase;
+}
 
 namespace kvex::sevo::ui
 {
@@ -73,6 +81,32 @@ public:
                                                 bool hideBackdropAfter = true);
     std::shared_ptr<DialogComponent> showDialog(int type, DialogComponentManager::Callback onResult = {},
                                                 bool hideBackdropAfter = true);
+
+    // The status overlay: `status` under a progress ring, or beside `icon` when one is given; an
+    // optional detail text and button. Only `onResult`, when given, looks at the answer.
+    struct Progress
+    {
+        std::string status;
+        std::string detailText;
+        std::unique_ptr<juce::Drawable> icon;
+        std::string buttonText;
+        DialogComponentManager::Callback onResult;
+    };
+    std::shared_ptr<DialogComponent> showProgress(Progress progress);
+    std::shared_ptr<DialogComponent> showProgress(const std::string& status,
+                                                  const std::string& detailText = {});
+    // The confirmation that goes away by itself.
+    void showConfirmation(const std::string& text);
+    // The error notice; the exception's text, when `error` holds one, follows the message after a
+    // blank line. Its "Help" button opens the support page.
+    void showError(const std::string& title, const std::string& message, std::exception_ptr error = {});
+    // The unsaved-changes prompt: "Yes" saves the current preset and runs `onYes`, "No" runs
+    // `onNo`, the close icon runs neither.
+    void askUnsavedChanges(std::function<void()> onYes, std::function<void()> onNo);
+    // The maker's support page in the browser; nothing (logged) while its site is not configured.
+    void openSupportPage();
+    // The current device while an amplifier is connected, else null.
+    std::shared_ptr<interface::SevoDeviceBase> connectedDevice();
 
     Signal<bool> dragStateChanged;
 
