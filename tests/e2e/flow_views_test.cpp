@@ -1,5 +1,6 @@
 // What the window shows as a user meets it: the no-amplifier view without an amplifier, and the
 // current preset's chain once the amplifier the editor opened by itself has synchronised.
+#include "support/DumpTree.h"
 #include "support/FlowRun.h"
 
 #include <gtest/gtest.h>
@@ -12,18 +13,6 @@ using namespace kvex::sevo::e2e;
 
 namespace
 {
-
-// Counts the showing components of the dumped tree whose class name holds `name`.
-int showingCount(const nlohmann::json& node, const std::string& name)
-{
-    if (!node.is_object() || !node.value("showing", false))
-        return 0;
-    int count = node.value("class", std::string()).find(name) != std::string::npos ? 1 : 0;
-    if (const auto children = node.find("children"); children != node.end() && children->is_array())
-        for (const auto& child : *children)
-            count += showingCount(child, name);
-    return count;
-}
 
 class FlowViewsTest : public testing::Test
 {

@@ -1,6 +1,9 @@
 // The editor as the end-to-end tests run it: the real application over the simulated amplifier.
-// SEVO_SIM_DEVICES lists the amplifiers attached at start (product ids, comma separated, "0x37" or
-// "55"); SEVO_SIM_DUMP names the file the state is written to on SIGUSR1 and at exit.
+// SEVO_SIM_DEVICES lists the amplifiers attached at start (comma separated, each as
+// SimHarness::makeAmplifier takes it: "0x37", "55", "0x37:factory"); SEVO_SIM_DUMP names the file the state
+// is written to on SIGUSR1 and at exit; SEVO_SIM_CONTROL names the control file the harness reads (see
+// SimHarness).
+#include "sim-editor/SimHarness.h"
 #include "sim-editor/SimStateDump.h"
 
 #include "app-support/SimulatedUsbMonitor.h"
@@ -13,11 +16,19 @@
 #include "amp-sim/SimBus.h"
 
 #include <cstdlib>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace
 {
+
+std::vector<kvex::ampsim::SimBus::DeviceId>& attachedAtStart()
+{
+    static std::vector<kvex::ampsim::SimBus::DeviceId> ids;
+    return ids;
+}
 
 void attachDevicesFromEnvironment()
 {
@@ -30,22 +41,39 @@ void attachDevicesFromEnvironment()
     {
         if (item.empty())
             continue;
-        const auto productId = static_cast<std::uint16_t>(std::stoul(item, nullptr, 0));
-        kvex::ampsim::SimBus::instance().attach(std::make_shared<kvex::ampsim::SimAmplifier>(productId));
+        attachedAtStart().push_back(
+            kvex::ampsim::SimBus::instance().attach(kvex::sevo::test::SimHarness::makeAmplifier(item)));
     }
 }
 
 class SimEditorApplication : public kvex::sevo::ui::SevoApplication
 {
 public:
+    void initialise(const juce::String& commandLine) override
+    {
+        SevoApplication::initialise(commandLine);
+        harness = std::make_unique<kvex::sevo::test::SimHarness>([this] { return getMainWindow(); },
+                                                                 attachedAtStart());
+    }
+
     void shutdown() override
     {
+        // Last figures first: the harness watches the window the shut-down takes away.
+        const auto figures = harness != nullptr ? harness->describe() : nlohmann::json::object();
+        harness.reset();
         SevoApplication::shutdown();
-        kvex::sevo::test::writeStateDump(nullptr);
+        kvex::sevo::test::writeStateDump(nullptr, figures);
     }
 
 protected:
-    void userSignalReceived() override { kvex::sevo::test::writeStateDump(getMainWindow()); }
+    void userSignalReceived() override
+    {
+        kvex::sevo::test::writeStateDump(getMainWindow(),
+                                         harness != nullptr ? harness->describe() : nlohmann::json::object());
+    }
+
+private:
+    std::unique_ptr<kvex::sevo::test::SimHarness> harness;
 };
 
 } // namespace

@@ -24,6 +24,16 @@ nlohmann::json describe(juce::Component& component)
     node["infoTitle"] = component.getProperties()["infoTitle"].toString().toStdString();
     node["bounds"] = {bounds.getX(), bounds.getY(), bounds.getWidth(), bounds.getHeight()};
     node["showing"] = component.isShowing();
+    if (!component.getName().isEmpty())
+        node["name"] = component.getName().toStdString();
+    if (const auto* label = dynamic_cast<juce::Label*>(&component))
+        node["text"] = label->getText().toStdString();
+    else if (const auto* button = dynamic_cast<juce::Button*>(&component))
+        node["text"] = button->getButtonText().toStdString();
+    else if (const auto* editor = dynamic_cast<juce::TextEditor*>(&component))
+        node["text"] = editor->getText().toStdString();
+    else if (const auto* slider = dynamic_cast<juce::Slider*>(&component))
+        node["value"] = slider->getValue();
     auto& children = node["children"] = nlohmann::json::array();
     for (auto* child : component.getChildren())
         children.push_back(describe(*child));
@@ -42,7 +52,14 @@ nlohmann::json simulatorState()
         nlohmann::json entry;
         entry["productId"] = device->identity().productId;
         if (const auto amplifier = std::dynamic_pointer_cast<ampsim::SimAmplifier>(device))
+        {
             entry["currentPreset"] = amplifier->currentPreset();
+            entry["currentSlot"] = amplifier->currentSlot();
+            entry["edited"] = amplifier->currentEdited();
+            auto& modal = entry["modalHistory"] = nlohmann::json::array();
+            for (const auto context : amplifier->modalHistory())
+                modal.push_back(static_cast<int>(context));
+        }
         devices.push_back(std::move(entry));
     }
     return state;
@@ -50,7 +67,7 @@ nlohmann::json simulatorState()
 
 } // namespace
 
-void writeStateDump(juce::Component* window)
+void writeStateDump(juce::Component* window, const nlohmann::json& harness)
 {
     const char* target = std::getenv("SEVO_SIM_DUMP");
     if (target == nullptr)
@@ -60,6 +77,12 @@ void writeStateDump(juce::Component* window)
     dump["modal"] = juce::ModalComponentManager::getInstance()->getNumModalComponents();
     if (window != nullptr)
         dump["window"] = describe(*window);
+    auto& desktop = dump["desktop"] = nlohmann::json::array();
+    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+        if (auto* component = juce::Desktop::getInstance().getComponent(i);
+            component != nullptr && component != window)
+            desktop.push_back(describe(*component));
+    dump["harness"] = harness;
     const std::string path = target;
     const std::string temporary = path + ".tmp";
     {

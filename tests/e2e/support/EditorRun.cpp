@@ -130,7 +130,8 @@ std::map<std::string, std::string> UserFolders::environment() const
             {"XDG_CONFIG_HOME", config().string()},
             {"XDG_STATE_HOME", state().string()},
             {"XDG_RUNTIME_DIR", runtime().string()},
-            {"SEVO_SIM_DUMP", dumpFile().string()}};
+            {"SEVO_SIM_DUMP", dumpFile().string()},
+            {"SEVO_SIM_CONTROL", controlFile().string()}};
 }
 
 std::filesystem::path EditorRun::binary()
@@ -241,6 +242,33 @@ std::optional<WindowGeometry> geometryOf(const std::string& windowId)
 void clickAt(int x, int y, int button)
 {
     runTool({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", std::to_string(button)});
+}
+
+void dragFromTo(int fromX, int fromY, int toX, int toY, int steps)
+{
+    std::vector<std::string> arguments{"xdotool",   "mousemove", std::to_string(fromX), std::to_string(fromY),
+                                       "mousedown", "1"};
+    for (int step = 1; step <= steps; ++step)
+    {
+        // Paced like a hand, so each move arrives as its own drag event.
+        arguments.insert(arguments.end(),
+                         {"sleep", "0.02", "mousemove", std::to_string(fromX + (toX - fromX) * step / steps),
+                          std::to_string(fromY + (toY - fromY) * step / steps)});
+    }
+    arguments.insert(arguments.end(), {"mouseup", "1"});
+    runTool(arguments);
+}
+
+void pressKeys(const std::vector<std::string>& keys)
+{
+    std::vector<std::string> arguments{"xdotool", "key", "--delay", "30"};
+    arguments.insert(arguments.end(), keys.begin(), keys.end());
+    runTool(arguments);
+}
+
+void typeText(const std::string& text)
+{
+    runTool({"xdotool", "type", "--delay", "30", text});
 }
 
 } // namespace kvex::sevo::e2e

@@ -45,6 +45,8 @@ public:
     std::filesystem::path analyticsIdFile() const { return companyFolder() / "AnalyticsID"; }
     std::filesystem::path logFile() const { return state() / "Corvane Sevo" / "Corvane Sevo.log"; }
     std::filesystem::path dumpFile() const { return root_ / "dump.json"; }
+    // The test editor's control file (lines of the harness's commands).
+    std::filesystem::path controlFile() const { return root_ / "control"; }
 
     // A services file sending usage reports to the loopback recorder at `base`.
     void pointAnalyticsAt(const std::string& base) const;
@@ -91,5 +93,10 @@ struct WindowGeometry
 };
 std::optional<WindowGeometry> geometryOf(const std::string& windowId);
 void clickAt(int x, int y, int button = 1);
+// Presses the button at one point, moves to the other in small steps, and lets go there.
+void dragFromTo(int fromX, int fromY, int toX, int toY, int steps = 10);
+// Key names as xdotool takes them ("Return", "Escape", "Down", "ctrl+z").
+void pressKeys(const std::vector<std::string>& keys);
+void typeText(const std::string& text);
 
 } // namespace kvex::sevo::e2e

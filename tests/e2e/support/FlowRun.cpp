@@ -34,6 +34,16 @@ std::filesystem::path artefactFolder(const std::string& testName)
     return base / "e2e-artefacts" / name;
 }
 
+long statusFigure(pid_t pid, const std::string& key)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(key, 0) == 0)
+            return std::strtol(line.c_str() + key.size(), nullptr, 10);
+    return 0;
+}
+
 } // namespace
 
 FlowRun::FlowRun(const std::vector<std::string>& devices, const std::string& analyticsBase, bool agreed)
@@ -69,7 +79,8 @@ nlohmann::json FlowRun::dump() const
     }
 }
 
-bool FlowRun::waitForDump(const std::function<bool(const nlohmann::json&)>& condition) const
+bool FlowRun::waitForDump(const std::function<bool(const nlohmann::json&)>& condition,
+                          std::chrono::milliseconds limit) const
 {
     return waitUntil(
         [&]
@@ -81,17 +92,50 @@ bool FlowRun::waitForDump(const std::function<bool(const nlohmann::json&)>& cond
             return waitUntil([&] { return std::filesystem::exists(folders_.dumpFile()); },
                              std::chrono::seconds(5)) &&
                    condition(dump());
-        });
+        },
+        limit);
 }
 
 long FlowRun::residentKilobytes() const
 {
-    std::ifstream status("/proc/" + std::to_string(editor_->pid()) + "/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::strtol(line.c_str() + 6, nullptr, 10);
-    return 0;
+    return statusFigure(editor_->pid(), "VmRSS:");
+}
+
+long FlowRun::peakResidentKilobytes() const
+{
+    return statusFigure(editor_->pid(), "VmHWM:");
+}
+
+bool FlowRun::control(const std::vector<std::string>& lines) const
+{
+    const auto target = folders_.controlFile();
+    // The harness may look at any moment: it sees the whole file or none.
+    const auto temporary = target.string() + ".tmp";
+    {
+        std::ofstream stream(temporary, std::ios::trunc);
+        for (const auto& line : lines)
+            stream << line << '\n';
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, target, error);
+    return !error && waitUntil([&] { return !std::filesystem::exists(target); });
+}
+
+bool FlowRun::waitForSync(int count) const
+{
+    return waitForDump(
+        [count](const nlohmann::json& dump)
+        {
+            const auto harness = dump.find("harness");
+            return harness != dump.end() && harness->value("syncsFinished", 0) >= count &&
+                   harness->value("connected", false) && !harness->value("synchronising", true);
+        });
+}
+
+nlohmann::json FlowRun::harnessFigures() const
+{
+    const auto last = dump();
+    return last.contains("harness") ? last["harness"] : nlohmann::json::object();
 }
 
 std::string FlowRun::keepArtefacts(const std::string& testName) const

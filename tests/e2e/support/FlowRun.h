@@ -36,9 +36,20 @@ public:
     // Asks the editor for a fresh state dump and reads it; an empty object while none is there.
     nlohmann::json dump() const;
     // Waits until a fresh dump satisfies the condition.
-    bool waitForDump(const std::function<bool(const nlohmann::json&)>& condition) const;
+    bool waitForDump(const std::function<bool(const nlohmann::json&)>& condition,
+                     std::chrono::milliseconds limit = std::chrono::seconds(30)) const;
     // The editor's resident memory in kB, read from /proc; 0 once it has gone.
     long residentKilobytes() const;
+    // The peak of it (VmHWM) in kB.
+    long peakResidentKilobytes() const;
+
+    // Hands the lines to the test editor's harness (plug, unplug, silence; see SimHarness) and waits
+    // until it has run them all.
+    bool control(const std::vector<std::string>& lines) const;
+    // Waits until the editor has finished `count` synchronisations in all and is connected.
+    bool waitForSync(int count = 1) const;
+    // The harness's figures of the latest dump (longest message-thread pause and so on).
+    nlohmann::json harnessFigures() const;
 
     // Copies a screenshot and the log to build/e2e-artefacts/<test>/ and returns their paths, as
     // text for a failure message.

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "ui/toolkit/ScopedConnection.h"
+
+#include "amp-sim/SimBus.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kvex::ampsim
+{
+class SimAmplifier;
+}
+
+namespace kvex::sevo::ui
+{
+class CorvaneStandaloneWindow;
+}
+
+namespace kvex::sevo::test
+{
+
+// What the end-to-end tests reach inside the running test editor, all on the message thread:
+//  - a control file ($SEVO_SIM_CONTROL) whose lines plug and unplug simulated amplifiers or make one
+//    fall silent; the file is removed once every line has run, which is how a test knows they have;
+//  - the synchronisations the editor has started and finished, and its restarts of the connection
+//    after an amplifier left a request unanswered (so a test or a measurement can wait for one);
+//  - the longest gap between two ticks of a short timer, i.e. the longest time the message thread
+//    was kept from its loop, for the record.
+class SimHarness : private juce::Timer
+{
+public:
+    using WindowSource = std::function<ui::CorvaneStandaloneWindow*()>;
+
+    SimHarness(WindowSource window, std::vector<ampsim::SimBus::DeviceId> attachedAtStart);
+    ~SimHarness() override;
+    SimHarness(const SimHarness&) = delete;
+    SimHarness& operator=(const SimHarness&) = delete;
+
+    // A simulated amplifier from "<product id>" ("0x37" or "55"), its slots holding the empty preset,
+    // or "<product id>:factory", its slots holding the family's factory presets. Throws
+    // std::logic_error for anything else.
+    static std::shared_ptr<ampsim::SimAmplifier> makeAmplifier(const std::string& spec);
+
+    // Runs one control line; false (and a line on standard error) for one it does not know.
+    //   attach <amplifier>      plug in a new amplifier (as makeAmplifier takes it)
+    //   detach [<n>]            unplug the n-th amplifier attached (from 1, counting those of the
+    //                           start and of earlier attach lines), or every one
+    //   silence [<n>]           the first attached amplifier answers nothing more (of the next n)
+    //   hold-after <n>          the first amplifier answers n more requests, then holds its answers
+    //   silence-after <n>       the first amplifier answers n more requests, then nothing for good
+    //   hold / release          the first amplifier's answers wait / go out, held ones first
+    //   reset-pause             start the longest-pause figure afresh
+    bool run(const std::string& line);
+
+    // The harness's part of the state dump.
+    nlohmann::json describe() const;
+
+private:
+    enum class Fault
+    {
+        hold,
+        silence
+    };
+
+    static void startFaultAfter(const std::shared_ptr<ampsim::SimAmplifier>& amplifier, int answered,
+                                Fault fault);
+    void timerCallback() override;
+    void readControlFile();
+    void watchWindow();
+    void onSynchronisingChanged(bool synchronising);
+
+    WindowSource window_;
+    std::vector<ampsim::SimBus::DeviceId> attached_;
+    std::filesystem::path controlFile_;
+    ui::CorvaneStandaloneWindow* watched_ = nullptr;
+    ui::ScopedConnection synchronisingConnection_;
+    ui::ScopedConnection reconnectingConnection_;
+    int syncsStarted_ = 0;
+    // Each time the device layer gave up waiting for an answer and started over.
+    int reconnections_ = 0;
+    int syncsFinished_ = 0;
+    int linesRun_ = 0;
+    std::chrono::steady_clock::time_point lastTick_;
+    std::chrono::steady_clock::duration longestPause_{};
+};
+
+} // namespace kvex::sevo::test
