@@ -21,6 +21,7 @@ RootLevelComponent::RootLevelComponent(App& model)
                      model.deviceListViewModel(), model.assetCatalog())
     , overview(model.signalChain(), model.diriExtensionManager(), model.assetCatalog())
     , noAmp(model, model.assetCatalog())
+    , settingsPanel(model)
     , detailHeader(model.navigation(), model.signalChain(), model.deviceState(), model.deviceListViewModel(),
                    model.assetCatalog())
     , noEffect(model.signalChain(), model.assetCatalog())

@@ -6,6 +6,7 @@
 #include "ui/chain/SignalChainOverview.h"
 #include "ui/chain/SignalChainSidebar.h"
 #include "ui/dialogs/DialogFactory.h"
+#include "ui/settings/SettingsPanel.h"
 #include "ui/shell/AppDialogSources.h"
 #include "ui/shell/HeaderBarComponent.h"
 #include "ui/shell/MainNavBar.h"
@@ -156,7 +157,7 @@ private:
     SwappableComponent<bool> overviewSwap;
     SignalChainOverview overview;
     NoAmpContainer noAmp;
-    CorvaneComponent settingsPanel;
+    SettingsPanel settingsPanel;
     LinearLayout detailPage;
     HeaderBarComponent detailHeader;
     SwappableComponent<bool> detailSwap;
