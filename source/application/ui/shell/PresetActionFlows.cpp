@@ -97,6 +97,14 @@ PresetActionFlows::~PresetActionFlows()
     bankList.rowFilter = {};
 }
 
+std::shared_ptr<interface::SevoDeviceBase> PresetActionFlows::connectedDevice() const
+{
+    // The connection manager always holds a device; it is an amplifier's only while connected.
+    if (!app.deviceState().connected.value)
+        return {};
+    return app.connectionManager().currentDevice().lock();
+}
+
 PresetListViewModel& PresetActionFlows::ampList() const
 {
     return app.deviceListViewModel().presetListViewModel(ampBankRow);
@@ -287,7 +295,7 @@ void PresetActionFlows::onRowDragStarted(int row, const juce::MouseEvent& event)
 
 void PresetActionFlows::onMoveRequested(const std::vector<int>& rows, int target)
 {
-    const auto device = app.connectionManager().currentDevice().lock();
+    const auto device = connectedDevice();
     if (!device)
         return;
     track("Presets Moved", {{"number_of_presets", std::to_string(rows.size())}});
@@ -333,7 +341,7 @@ void PresetActionFlows::clearPresetAt(AmpIndex slot)
         {
             if (result != DialogResult::confirm)
                 return;
-            const auto device = flows.app.connectionManager().currentDevice().lock();
+            const auto device = flows.connectedDevice();
             if (!device)
                 return;
             device->clearPreset(slot);
@@ -380,7 +388,7 @@ void PresetActionFlows::newPreset()
 
 void PresetActionFlows::createPreset(AmpIndex slot, const std::string& name)
 {
-    const auto device = app.connectionManager().currentDevice().lock();
+    const auto device = connectedDevice();
     if (!device)
     {
         host.dismissDialog();
@@ -389,7 +397,7 @@ void PresetActionFlows::createPreset(AmpIndex slot, const std::string& name)
     device->createPresetAt(slot, name);
     const auto ends = [](PresetActionFlows& flows, int, const std::shared_ptr<DialogComponent>&)
     {
-        if (const auto current = flows.app.connectionManager().currentDevice().lock())
+        if (const auto current = flows.connectedDevice())
             current->userActionComplete(effectChangedCaption);
     };
     if (!show(newPresetAmp, ends, true))
@@ -419,7 +427,7 @@ void PresetActionFlows::renamePreset()
             const auto* rename = dynamic_cast<const RenameDialogComponent*>(dialog.get());
             if (result == DialogResult::confirm && rename != nullptr && slot >= 0)
             {
-                if (const auto device = flows.app.connectionManager().currentDevice().lock())
+                if (const auto device = flows.connectedDevice())
                 {
                     device->renamePresetAt(slot, rename->getName());
                     track("Preset Renamed");
@@ -449,7 +457,7 @@ void PresetActionFlows::duplicatePreset()
             track("Preset Duplicated");
             const auto save = [choice](PresetActionFlows& each)
             {
-                if (const auto device = each.app.connectionManager().currentDevice().lock())
+                if (const auto device = each.connectedDevice())
                     device->saveCurrentPresetTo(choice.slot, choice.name);
             };
             if (choice.slotEmpty)
@@ -646,7 +654,7 @@ void PresetActionFlows::showModelChooser(const NodeState& slot)
 
 void PresetActionFlows::onModelChosen(const std::string& nodeId, int result)
 {
-    const auto device = app.connectionManager().currentDevice().lock();
+    const auto device = connectedDevice();
     if (!device)
         return;
     model::NodeModel node;

@@ -17,6 +17,11 @@
 #include <string>
 #include <vector>
 
+namespace kvex::sevo::interface
+{
+class SevoDeviceBase;
+}
+
 namespace kvex::sevo::ui
 {
 
@@ -131,6 +136,7 @@ private:
     void onModelChosen(const std::string& nodeId, int result);
     void invokeCommand(int commandId);
 
+    std::shared_ptr<interface::SevoDeviceBase> connectedDevice() const;
     PresetListViewModel& ampList() const;
     PresetListViewModel& factoryList() const;
 

@@ -41,6 +41,7 @@ RootLevelComponent::RootLevelComponent(App& model)
     juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel);
     setLookAndFeel(&lookAndFeel);
     connectModel();
+    connectPresetFlows();
 }
 
 RootLevelComponent::~RootLevelComponent()
@@ -205,7 +206,12 @@ void RootLevelComponent::onNodeSelected(const NodeState& slot)
 {
     detailSwap.key.set(!slot.isPassthru);
     if (slot.isPassthru)
-        return; // the model chooser or the audition prompt, never the detail view
+    {
+        // The model chooser or the audition prompt, never the detail view.
+        if (presetFlows)
+            presetFlows->onEmptySlotClicked(slot);
+        return;
+    }
     app->navigation().view.set(Navigation::View::Detail);
 }
 
@@ -369,6 +375,46 @@ void RootLevelComponent::dragOperationStarted(const juce::DragAndDropTarget::Sou
 void RootLevelComponent::dragOperationEnded(const juce::DragAndDropTarget::SourceDetails&)
 {
     dragStateChanged.emit(false);
+}
+
+void RootLevelComponent::connectPresetFlows()
+{
+    presetFlows = std::make_unique<PresetActionFlows>(
+        *app,
+        PresetActionFlows::Host{
+            dialogs,
+            [this](int type, DialogOptions& options, DialogComponentManager::Callback onResult, bool hide)
+            { return showDialog(type, options, std::move(onResult), hide); },
+            [this] { dismissDialog(); },
+            [this](int mask) { dismissDialogsFor(mask); },
+            [this](std::function<void()> onYes, std::function<void()> onNo)
+            { askUnsavedChanges(std::move(onYes), std::move(onNo)); },
+            [this](std::function<void()> load, int milliseconds)
+            { delayedLoad.execute(std::move(load), milliseconds); },
+            [this] { delayedLoad.cancel(); },
+            presetNavBar.getPresetList(),
+            *this,
+            dragStateChanged,
+            effectDetail.blockedClick,
+        });
+    auto& flows = *presetFlows;
+    presetNavBar.getHeader().getNewPresetButton().onClick = [&flows]
+    {
+        flows.newPreset();
+    };
+    for (auto* header : {&detailHeader, &overviewHeader})
+    {
+        auto& save = header->saveButton;
+        auto& more = header->moreOptionsButton;
+        save.onClick = [&flows, &save]
+        {
+            flows.onSaveButton(save);
+        };
+        more.onClick = [&flows, &more]
+        {
+            flows.showPresetMenu(more);
+        };
+    }
 }
 
 } // namespace kvex::sevo::ui

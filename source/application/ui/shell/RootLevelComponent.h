@@ -13,6 +13,7 @@
 #include "ui/shell/MenuBar.h"
 #include "ui/shell/NoAmpContainer.h"
 #include "ui/shell/NoEffectContainer.h"
+#include "ui/shell/PresetActionFlows.h"
 #include "ui/shell/PresetNavBar.h"
 #include "ui/shell/SwappableComponent.h"
 #include "ui/toolkit/CorvaneComponent.h"
@@ -128,6 +129,7 @@ public:
     InfoView& getInfoView() { return infoView; }
     DialogComponentManager& getDialogs() { return dialogs; }
     DialogFactory& getDialogFactory() { return dialogFactory; }
+    PresetActionFlows& getPresetFlows() { return *presetFlows; }
 
 protected:
     void dragOperationStarted(const juce::DragAndDropTarget::SourceDetails& details) override;
@@ -142,6 +144,7 @@ private:
     void followBank();
     void showOverviewOnceChainPublished();
     void followFocusedNode();
+    void connectPresetFlows();
 
     App* app;
     MenuBar menuBar;
@@ -171,6 +174,8 @@ private:
     InfoView infoView;
     SevoLookAndFeel lookAndFeel;
     DelayedExecute delayedLoad;
+    // The preset actions; before `connections`, whose chain-slot clicks reach it.
+    std::unique_ptr<PresetActionFlows> presetFlows;
 
     std::vector<ScopedConnection> connections; // last: ends before every member its slots use
 };

@@ -2,6 +2,8 @@
 
 #include "analytics/Analytics.h"
 #include "model/App.h"
+#include "model/BackupController.h"
+#include "model/SignalChain.h"
 #include "ui/settings/SettingsFooter.h"
 #include "ui/toolkit/AboutWindow.h"
 
@@ -158,21 +160,35 @@ void ShellRootView::runCommand(CommandID id)
                 device->redo();
         }
         return;
+    case clearPreset:
+        rootView.getPresetFlows().clearPresetAt(app.signalChain().activeIndex.value);
+        return;
+    case renamePreset:
+        rootView.getPresetFlows().renamePreset();
+        return;
+    case newPreset:
+        rootView.getPresetFlows().newPreset();
+        return;
+    case copyPreset:
+        rootView.getPresetFlows().copyPresets();
+        return;
+    case pastePreset:
+        rootView.getPresetFlows().pastePresets();
+        return;
+    case duplicatePresetToMyAmp:
+        rootView.getPresetFlows().duplicatePreset();
+        return;
+    case backup:
+        app.backupController().requestBackup();
+        return;
     case updateFirmware:
     case browseFirmware:
     case exportPreset:
-    case clearPreset:
-    case renamePreset:
-    case newPreset:
-    case copyPreset:
-    case pastePreset:
-    case duplicatePresetToMyAmp:
-    case backup:
     case about:
         break;
     }
-    // The dialog flows come with the full root view.
-    spdlog::info("Command {} has no flow in this window yet", static_cast<int>(id));
+    // The shell's commands carry these out themselves.
+    spdlog::warn("Command {} reached the root view's runner", static_cast<int>(id));
 }
 
 } // namespace kvex::sevo::ui

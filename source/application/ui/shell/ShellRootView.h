@@ -13,7 +13,7 @@ class App;
 
 // The window's content: the root view with its menu bar, browser, chain and detail views, and the
 // command target of the table around it (its keys work through the command manager's key mappings).
-// Commands the root view has no flow for yet are logged by the shell's commands.
+// The preset commands run the root view's preset flows.
 class ShellRootView : public juce::Component, public juce::ApplicationCommandTarget
 {
 public:
