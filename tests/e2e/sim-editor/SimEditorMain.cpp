@@ -2,8 +2,10 @@
 // SEVO_SIM_DEVICES lists the amplifiers attached at start (comma separated, each as
 // SimHarness::makeAmplifier takes it: "0x37", "55", "0x37:factory"); SEVO_SIM_DUMP names the file the state
 // is written to on SIGUSR1 and at exit; SEVO_SIM_CONTROL names the control file the harness reads (see
-// SimHarness).
+// SimHarness); update-mode ids give an amplifier in update mode; SEVO_SIM_SEED names the
+// starting state (sim-editor/SimSeed.h).
 #include "sim-editor/SimHarness.h"
+#include "sim-editor/SimSeed.h"
 #include "sim-editor/SimStateDump.h"
 
 #include "app-support/SimulatedUsbMonitor.h"
@@ -42,7 +44,7 @@ void attachDevicesFromEnvironment()
         if (item.empty())
             continue;
         attachedAtStart().push_back(
-            kvex::ampsim::SimBus::instance().attach(kvex::sevo::test::SimHarness::makeAmplifier(item)));
+            kvex::ampsim::SimBus::instance().attach(kvex::sevo::test::makeSimDevice(item)));
     }
 }
 
@@ -85,6 +87,7 @@ int main(int argc, char* argv[])
     kvex::sevo::ui::DeviceState::setUsbMonitorFactory(
         [] { return std::make_unique<kvex::test::SimulatedUsbMonitor>(); });
     attachDevicesFromEnvironment();
+    kvex::sevo::test::applySeedFromEnvironment();
     return kvex::sevo::ui::runEditor(
         argc, argv, []() -> juce::JUCEApplicationBase* { return new SimEditorApplication(); });
 }

@@ -1,5 +1,7 @@
 #include "sim-editor/SimStateDump.h"
 
+#include "sim-editor/SimDeviceState.h"
+
 #include "amp-sim/SimAmplifier.h"
 #include "amp-sim/SimBus.h"
 
@@ -60,6 +62,7 @@ nlohmann::json simulatorState()
             for (const auto context : amplifier->modalHistory())
                 modal.push_back(static_cast<int>(context));
         }
+        entry.update(describeDeviceState(*device));
         devices.push_back(std::move(entry));
     }
     return state;

@@ -1,0 +1,70 @@
+#include "sim-editor/SimDeviceState.h"
+
+#include "amp-sim/SimAmplifier.h"
+#include "amp-sim/UpdateModeDevice.h"
+
+#include <cstdint>
+#include <string>
+
+namespace kvex::sevo::test
+{
+namespace
+{
+
+// FNV-1a: enough to compare an image with what the device received without dumping megabytes.
+std::string fingerprint(const std::vector<std::uint8_t>& bytes)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const auto byte : bytes)
+    {
+        hash ^= byte;
+        hash *= 1099511628211ull;
+    }
+    return std::to_string(hash);
+}
+
+nlohmann::json describeAmplifier(const ampsim::SimAmplifier& amplifier)
+{
+    nlohmann::json state;
+    auto& presets = state["presets"] = nlohmann::json::array();
+    auto& names = state["presetNames"] = nlohmann::json::array();
+    for (int slot = 1; slot <= ampsim::SimAmplifier::presetCount; ++slot)
+    {
+        presets.push_back(amplifier.preset(slot));
+        names.push_back(amplifier.presetName(slot));
+    }
+    state["currentSlot"] = amplifier.currentSlot();
+    state["currentEdited"] = amplifier.currentEdited();
+    state["auditioning"] = amplifier.auditioning();
+    state["usbGain"] = amplifier.usbGain();
+    state["quickAccess"] = amplifier.quickAccessSlots();
+    state["firmwareVersion"] = amplifier.firmwareVersion();
+    return state;
+}
+
+nlohmann::json describeUpdateMode(const ampsim::UpdateModeDevice& device)
+{
+    const auto received = device.receivedBytes();
+    nlohmann::json state;
+    state["updateMode"] = true;
+    state["chunksReceived"] = device.chunksReceived();
+    state["receivedLength"] = received.size();
+    state["receivedFingerprint"] = fingerprint(received);
+    state["imageOffset"] = device.imageOffset();
+    state["finished"] = device.finished();
+    state["protocolErrors"] = device.protocolErrors();
+    return state;
+}
+
+} // namespace
+
+nlohmann::json describeDeviceState(const ampsim::SimDevice& device)
+{
+    if (const auto* amplifier = dynamic_cast<const ampsim::SimAmplifier*>(&device))
+        return describeAmplifier(*amplifier);
+    if (const auto* updating = dynamic_cast<const ampsim::UpdateModeDevice*>(&device))
+        return describeUpdateMode(*updating);
+    return nlohmann::json::object();
+}
+
+} // namespace kvex::sevo::test

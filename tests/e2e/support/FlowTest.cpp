@@ -1,0 +1,135 @@
+#include "support/FlowTest.h"
+
+#include <array>
+
+namespace kvex::sevo::e2e
+{
+namespace
+{
+
+constexpr int presetRowHeight = 44;
+
+std::string currentTestName()
+{
+    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+    return std::string(info->test_suite_name()) + "." + info->name();
+}
+
+// Centres of the menu bar's titles from its left edge, as the window's font lays them out.
+constexpr std::array<int, 3> menuTitleOffsets{18, 55, 97};
+
+} // namespace
+
+void FlowTest::TearDown()
+{
+    if (run && HasFailure())
+        ADD_FAILURE() << run->keepArtefacts(currentTestName());
+}
+
+void FlowTest::start(const std::vector<std::string>& devices)
+{
+    seed.write();
+    run.emplace(devices);
+    ASSERT_TRUE(run->waitForMainWindow());
+    if (devices.empty())
+        return;
+    ASSERT_TRUE(waitForWindow(
+        [](const nlohmann::json& dump)
+        {
+            const auto list = findShowing(
+                dump["window"],
+                [](const nlohmann::json& node)
+                {
+                    return node.value("infoTitle", std::string()) == "My Amp Presets" &&
+                           node.value("class", std::string()).find("ListView") != std::string::npos;
+                });
+            return !list.empty() && showingCountOf(dump, "EffectSkeuoComponent") > 0;
+        }));
+}
+
+bool FlowTest::waitForDevice(const std::function<bool(const nlohmann::json&)>& condition, std::size_t index)
+{
+    return run->waitForDump(
+        [&](const nlohmann::json& dump)
+        {
+            const auto& device = simDevice(dump, index);
+            return device.is_object() && condition(device);
+        });
+}
+
+bool FlowTest::waitForWindow(const std::function<bool(const nlohmann::json&)>& condition)
+{
+    return run->waitForDump([&](const nlohmann::json& dump)
+                            { return dump.contains("window") && condition(dump); });
+}
+
+Box FlowTest::waitForTitled(const std::string& title, const std::string& className)
+{
+    std::optional<Box> found;
+    const bool shown = waitForWindow(
+        [&](const nlohmann::json& dump)
+        {
+            found = boxWithTitle(dump, title, className);
+            return found.has_value() && !found->empty();
+        });
+    EXPECT_TRUE(shown) << "\"" << title << "\" never showed";
+    return found.value_or(Box{});
+}
+
+Box FlowTest::rowOf(const std::string& listTitle, int row, int rowHeight)
+{
+    std::optional<Box> found;
+    for (int attempt = 0; attempt < 30 && !found; ++attempt)
+    {
+        run->waitForDump([](const nlohmann::json& fresh) { return fresh.contains("window"); });
+        const auto lists =
+            findShowing(run->dump()["window"],
+                        [&](const nlohmann::json& node)
+                        {
+                            return node.value("infoTitle", std::string()) == listTitle &&
+                                   node.value("class", std::string()).find("ListView") != std::string::npos;
+                        });
+        if (lists.empty())
+            continue;
+        found = listRow(lists.front(), row, rowHeight);
+        if (!found)
+        {
+            // Wheel the list towards the row, then look again.
+            const auto view = boxOf(lists.front());
+            const auto content = findShowing(
+                lists.front(), [](const nlohmann::json& node)
+                { return node.value("class", std::string()).find("IgnoredComponent") != std::string::npos; });
+            const int top = content.empty() ? view.y : boxOf(content.front()).y;
+            const bool below = top + row * rowHeight >= view.y + view.height;
+            runTool({"xdotool", "mousemove", std::to_string(view.centreX()), std::to_string(view.centreY()),
+                     "click", "--repeat", "3", below ? "5" : "4"});
+        }
+    }
+    EXPECT_TRUE(found.has_value()) << "row " << row << " of \"" << listTitle << "\" never came into view";
+    return found.value_or(Box{});
+}
+
+Box FlowTest::presetRow(int row)
+{
+    return rowOf("My Amp Presets", row, presetRowHeight);
+}
+
+void FlowTest::chooseMenuItem(int menuIndex, int item)
+{
+    std::optional<Box> bar;
+    waitForWindow(
+        [&](const nlohmann::json& dump)
+        {
+            bar = boxOfClass(dump, "MenuBarComponent");
+            return bar.has_value();
+        });
+    ASSERT_TRUE(bar.has_value()) << "no menu bar";
+    clickPoint(bar->x + menuTitleOffsets.at(static_cast<std::size_t>(menuIndex)), bar->centreY());
+    ASSERT_TRUE(waitUntil([] { return !windowsNamed("menu").empty(); })) << "the menu did not open";
+    std::vector<std::string> keys(static_cast<std::size_t>(item) + 1, "Down");
+    keys.push_back("Return");
+    pressKeys(keys);
+    ASSERT_TRUE(waitUntil([] { return windowsNamed("menu").empty(); })) << "the menu did not close";
+}
+
+} // namespace kvex::sevo::e2e

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "support/FlowActions.h"
+#include "support/FlowRun.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kvex::sevo::e2e
+{
+
+// A user flow's test: the run it starts, its seed, and what a failed run keeps (screenshot, log).
+class FlowTest : public testing::Test
+{
+protected:
+    void TearDown() override;
+
+    // Starts the editor over the amplifiers with the seed as written so far, and waits until the
+    // window is up and, with an amplifier attached, its presets are listed.
+    void start(const std::vector<std::string>& devices);
+
+    // Waits until the simulated device `index` of a fresh dump satisfies the condition.
+    bool waitForDevice(const std::function<bool(const nlohmann::json&)>& condition, std::size_t index = 0);
+    bool waitForWindow(const std::function<bool(const nlohmann::json&)>& condition);
+    // A component with the info title, waited for until it shows.
+    Box waitForTitled(const std::string& title, const std::string& className = {});
+    // Row `row` of the amplifier preset list, scrolled into view by the wheel when it is not.
+    Box presetRow(int row);
+    // Row `row` of a showing list view with the info title, rows `rowHeight` high.
+    Box rowOf(const std::string& listTitle, int row, int rowHeight);
+    // Opens the window's menu `menuIndex` (0 File, 1 Edit, 2 Help) and chooses its `item`-th
+    // enabled entry by the keyboard, as a user may.
+    void chooseMenuItem(int menuIndex, int item);
+
+    SimSeed seed;
+    std::optional<FlowRun> run;
+};
+
+} // namespace kvex::sevo::e2e
