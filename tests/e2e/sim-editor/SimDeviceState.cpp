@@ -1,5 +1,7 @@
 #include "sim-editor/SimDeviceState.h"
 
+#include "sim-editor/SimRequestLog.h"
+
 #include "amp-sim/SimAmplifier.h"
 #include "amp-sim/UpdateModeDevice.h"
 
@@ -39,6 +41,7 @@ nlohmann::json describeAmplifier(const ampsim::SimAmplifier& amplifier)
     state["usbGain"] = amplifier.usbGain();
     state["quickAccess"] = amplifier.quickAccessSlots();
     state["firmwareVersion"] = amplifier.firmwareVersion();
+    state["requests"] = requestCountsOf(amplifier);
     return state;
 }
 

@@ -9,7 +9,8 @@ namespace kvex::sevo::test
 
 // What a flow asserts on a simulated device. An amplifier: every slot's document and name, the
 // current slot and whether it is edited or auditioned, USB gain, quick-access slots, firmware
-// version. An amplifier in update mode: what it received of an image and whether it finished.
+// version, the requests received by kind. An amplifier in update mode: what it received of an image and
+// whether it finished.
 nlohmann::json describeDeviceState(const ampsim::SimDevice& device);
 
 } // namespace kvex::sevo::test

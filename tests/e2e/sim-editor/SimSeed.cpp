@@ -1,6 +1,7 @@
 #include "sim-editor/SimSeed.h"
 
 #include "sim-editor/SimHarness.h"
+#include "sim-editor/SimRequestLog.h"
 
 #include "amp-sim/SimAmplifier.h"
 #include "amp-sim/SimBus.h"
@@ -72,7 +73,9 @@ std::shared_ptr<ampsim::SimDevice> makeSimDevice(const std::string& spec)
     const auto productId = static_cast<std::uint16_t>(std::stoul(spec, nullptr, 0));
     if (isUpdateMode(productId))
         return std::make_shared<ampsim::UpdateModeDevice>(productId);
-    return SimHarness::makeAmplifier(spec);
+    auto amplifier = SimHarness::makeAmplifier(spec);
+    countRequestsOf(*amplifier);
+    return amplifier;
 }
 
 void applySeedFromEnvironment()
