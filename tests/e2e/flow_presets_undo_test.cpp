@@ -71,6 +71,21 @@ protected:
         const auto knob = boxOf(knobs.front());
         drag(knob.centreX(), knob.centreY(), knob.centreX(), knob.centreY() - 60);
         ASSERT_TRUE(waitForGain([this](double value) { return value > original.get<double>() + 0.05; }));
+        ASSERT_TRUE(waitForSettledGain());
+    }
+
+    // The drag's values may still be on their way: the edit is done once two dumps in a row agree.
+    bool waitForSettledGain()
+    {
+        nlohmann::json previous;
+        return waitForDevice(
+            [&](const nlohmann::json& device)
+            {
+                const auto value = ampParameter(device.value("currentPreset", std::string()), "gain");
+                const bool settled = value.is_number() && value == previous;
+                previous = value;
+                return settled;
+            });
     }
 
     nlohmann::json original;
