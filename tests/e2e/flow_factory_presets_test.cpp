@@ -39,7 +39,7 @@ TEST_F(FlowFactoryPresetsTest, ChoosingTheFactoryBankAuditionsItsFirstPreset)
     EXPECT_TRUE(waitForAudition(1));
 
     const auto device = simDevice(run->dump());
-    EXPECT_EQ(device["presetNames"][0], "MINE ONE        ");
+    EXPECT_EQ(slotNames(device).at(0), "MINE ONE        ");
     EXPECT_EQ(device["currentSlot"], 1);
     EXPECT_EQ(run->quit(), 0);
 }

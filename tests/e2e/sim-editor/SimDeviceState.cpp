@@ -29,12 +29,8 @@ nlohmann::json describeAmplifier(const ampsim::SimAmplifier& amplifier)
 {
     nlohmann::json state;
     auto& presets = state["presets"] = nlohmann::json::array();
-    auto& names = state["presetNames"] = nlohmann::json::array();
     for (int slot = 1; slot <= ampsim::SimAmplifier::presetCount; ++slot)
-    {
         presets.push_back(amplifier.preset(slot));
-        names.push_back(amplifier.presetName(slot));
-    }
     state["currentSlot"] = amplifier.currentSlot();
     state["currentEdited"] = amplifier.currentEdited();
     state["auditioning"] = amplifier.auditioning();

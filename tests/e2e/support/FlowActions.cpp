@@ -150,6 +150,16 @@ std::string presetDocumentName(const std::string& document)
     return json["info"].value("displayName", std::string());
 }
 
+std::vector<std::string> slotNames(const nlohmann::json& device)
+{
+    std::vector<std::string> names;
+    if (!device.is_object() || !device.contains("presets"))
+        return names;
+    for (const auto& document : device["presets"])
+        names.push_back(presetDocumentName(document.get<std::string>()));
+    return names;
+}
+
 std::string namedPreset(std::uint16_t productId, const std::string& name, double gain)
 {
     auto document = nlohmann::json::parse(ampsim::SimAmplifier::emptyPreset(productId));

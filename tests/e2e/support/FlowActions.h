@@ -56,6 +56,9 @@ const nlohmann::json& simDevice(const nlohmann::json& dump, std::size_t index = 
 // The display name inside a preset document, as the amplifier stores it.
 std::string presetDocumentName(const std::string& document);
 
+// The names of the presets a dumped amplifier holds, slot 1 first.
+std::vector<std::string> slotNames(const nlohmann::json& device);
+
 // A preset of the amplifier family `productId` under `name` (16 characters as the amplifier keeps
 // them), its amplifier gain set to `gain`, not marked as a factory preset.
 std::string namedPreset(std::uint16_t productId, const std::string& name, double gain);
