@@ -69,7 +69,7 @@ protected:
                 return !knobs.empty();
             }));
         const auto knob = boxOf(knobs.front());
-        drag(knob.centreX(), knob.centreY(), knob.centreX(), knob.centreY() - 60);
+        dragFromTo(knob.centreX(), knob.centreY(), knob.centreX(), knob.centreY() - 60);
         ASSERT_TRUE(waitForGain([this](double value) { return value > original.get<double>() + 0.05; }));
         ASSERT_TRUE(waitForSettledGain());
     }

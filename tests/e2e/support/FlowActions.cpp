@@ -108,31 +108,6 @@ void click(const Box& box, int button)
     clickAt(box.centreX(), box.centreY(), button);
 }
 
-void pressKeys(const std::vector<std::string>& keys)
-{
-    std::vector<std::string> arguments{"xdotool", "key", "--delay", "40"};
-    arguments.insert(arguments.end(), keys.begin(), keys.end());
-    runTool(arguments);
-}
-
-void drag(int fromX, int fromY, int toX, int toY)
-{
-    runTool({"xdotool", "mousemove", std::to_string(fromX), std::to_string(fromY), "mousedown", "1"});
-    constexpr int steps = 12;
-    for (int step = 1; step <= steps; ++step)
-    {
-        const int x = fromX + (toX - fromX) * step / steps;
-        const int y = fromY + (toY - fromY) * step / steps;
-        runTool({"xdotool", "mousemove", std::to_string(x), std::to_string(y)});
-    }
-    runTool({"xdotool", "mouseup", "1"});
-}
-
-void typeText(const std::string& text)
-{
-    runTool({"xdotool", "type", "--delay", "30", text});
-}
-
 const nlohmann::json& simDevice(const nlohmann::json& dump, std::size_t index)
 {
     static const nlohmann::json none;

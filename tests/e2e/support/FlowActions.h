@@ -44,12 +44,6 @@ std::optional<Box> listRow(const nlohmann::json& listView, int row, int rowHeigh
 // Input from outside, as a user gives it (xdotool on the display the tests run on).
 void click(const Box& box, int button = 1);
 void clickPoint(int x, int y, int button = 1);
-// An xdotool key sequence such as "ctrl+z" or "Down"; sent to the window under the pointer.
-void pressKeys(const std::vector<std::string>& keys);
-// Presses at `from`, moves in steps to `to`, releases there.
-void drag(int fromX, int fromY, int toX, int toY);
-// Types text as keystrokes.
-void typeText(const std::string& text);
 
 // The simulated device `index` of a dump (attach order); null when absent.
 const nlohmann::json& simDevice(const nlohmann::json& dump, std::size_t index = 0);
