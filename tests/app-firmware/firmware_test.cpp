@@ -9,9 +9,17 @@
 #include "model/CorvaneConnect.h"
 #include "model/DeviceState.h"
 #include "model/ResourceList.h"
+#include "support/TestImages.h"
 
 #include "amp-sim/SimBus.h"
+#include "hid-host/HIDFlasher.h"
 #include "ui-support/GuiTest.h"
+
+// The device's headers are built without the editor's stricter warnings.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
+#include "interface/SevoDeviceBase.h"
+#pragma GCC diagnostic pop
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
@@ -38,52 +46,13 @@ const DeviceInfo stageUpdate{11, "Update Firmware Kestrin QZ Stage", 0x35};
 const DeviceInfo dovraUpdate{12, "Update Firmware Dovra QZ Compact", 0x34};
 const DeviceInfo compact{7, "Kestrin QZ Compact", 0x37};
 
-// Byte patterns under the image names, of the sizes of the real images.
-class TestImages final : public sevo::ui::ResourceList
-{
-public:
-    explicit TestImages(bool withStage = true)
-    {
-        add("kestrinqz_2_0_6_bin", 1895488, 3);
-        if (withStage)
-            add("kestrinqz50_2_0_6_bin", 1893536, 5);
-        add("dovraqz_2_0_6_bin", 1802848, 7);
-    }
-    int count() const override { return static_cast<int>(names.size()); }
-    const char* nameAt(int index) const override { return names[static_cast<std::size_t>(index)].c_str(); }
-    sevo::ui::ResourceView find(const char* name) const override
-    {
-        const auto found = bytes.find(name);
-        if (found == bytes.end())
-            return {};
-        return {found->second.data(), static_cast<int>(found->second.size())};
-    }
-
-    static std::vector<char> pattern(std::size_t size, int step)
-    {
-        std::vector<char> data(size);
-        for (std::size_t i = 0; i < size; ++i)
-            data[i] = static_cast<char>((i * static_cast<std::size_t>(step) + i / 251) & 0xFF);
-        return data;
-    }
-
-private:
-    void add(const std::string& name, std::size_t size, int step)
-    {
-        names.push_back(name);
-        bytes[name] = pattern(size, step);
-    }
-    std::vector<std::string> names;
-    std::map<std::string, std::vector<char>> bytes;
-};
-
 class FirmwareTest : public testing::Test
 {
 protected:
     FirmwareTest()
     {
         sevo::ui::DeviceState::setUsbMonitorFactory([] { return std::make_unique<SimulatedUsbMonitor>(); });
-        AnalyticsRecorder::instance().clear();
+        recorder.clear();
     }
     ~FirmwareTest() override
     {
@@ -101,6 +70,7 @@ protected:
         firmware->updateAvailable.connect([this] { ++available; });
         firmware->multipleUpdateDevices.connect([this] { ++multiple; });
         firmware->ampUpdateRequired.connect([this] { ++ampUpdate; });
+        firmware->appUpdateRequired.connect([this] { ++appUpdate; });
         firmware->unsupportedDevice.connect([this](Device device) { unsupported.push_back(device); });
         firmware->compatible.connect([this](const Firmware::Compatible&) { ++compatibleChanges; });
         return *firmware;
@@ -113,6 +83,8 @@ protected:
         sevo::test::pumpUntil([&reached] { return reached; }, std::chrono::seconds(60));
     }
 
+    // First: the analytics client must find the recorder when anything makes it.
+    AnalyticsRecorder& recorder = AnalyticsRecorder::instance();
     TestImages images;
     sevo::interface::SevoDeviceConnectionManager manager;
     sevo::ui::CorvaneConnect corvane;
@@ -123,6 +95,7 @@ protected:
     int available = 0;
     int multiple = 0;
     int ampUpdate = 0;
+    int appUpdate = 0;
     int compatibleChanges = 0;
     std::vector<Device> unsupported;
 };
@@ -296,6 +269,134 @@ TEST_F(FirmwareTest, UpdateModeListsRaiseTheirSignals)
     EXPECT_TRUE(model.requestUpdate());
     EXPECT_EQ(available, 2);
     EXPECT_EQ(multiple, 1);
+}
+
+// The verdict of the device the connection manager holds, as its model publishes it (from this
+// thread, standing in for the model's worker).
+void publishVerdict(sevo::interface::SevoDeviceConnectionManager& manager,
+                    sevo::interface::FirmwareCompatibility verdict)
+{
+    const auto device = manager.currentDevice().lock();
+    ASSERT_NE(device, nullptr);
+    device->modelObservable().publishFirmwareCompatibility(verdict);
+}
+
+TEST_F(FirmwareTest, TheDevicesVerdictIsFollowedOnTheMessageThread)
+{
+    using sevo::interface::FirmwareCompatibility;
+    auto& model = make(&images);
+    publishVerdict(manager, FirmwareCompatibility::firmwareTooOld);
+    publishVerdict(manager, FirmwareCompatibility::firmwareTooOld);
+    // Posted, not applied on the publisher's thread.
+    EXPECT_EQ(ampUpdate, 0);
+    drain();
+    EXPECT_EQ(model.compatible.value, Firmware::Compatible::ampUpdateRequired);
+    EXPECT_EQ(compatibleChanges, 1);
+    EXPECT_EQ(ampUpdate, 2);
+
+    publishVerdict(manager, FirmwareCompatibility::firmwareTooNew);
+    publishVerdict(manager, FirmwareCompatibility::firmwareTooNew);
+    drain();
+    EXPECT_EQ(model.compatible.value, Firmware::Compatible::appUpdateRequired);
+    EXPECT_EQ(compatibleChanges, 2);
+    EXPECT_EQ(appUpdate, 2);
+
+    publishVerdict(manager, FirmwareCompatibility::compatible);
+    drain();
+    EXPECT_EQ(model.compatible.value, Firmware::Compatible::compatible);
+    EXPECT_EQ(compatibleChanges, 3);
+    EXPECT_EQ(ampUpdate, 2);
+    EXPECT_EQ(appUpdate, 2);
+}
+
+TEST_F(FirmwareTest, AVerdictPostedToAModelGoneMeanwhileRunsNothing)
+{
+    make(&images);
+    publishVerdict(manager, sevo::interface::FirmwareCompatibility::firmwareTooOld);
+    firmware.reset();
+    drain();
+    EXPECT_EQ(ampUpdate, 0);
+    // Nor does a later one reach it.
+    publishVerdict(manager, sevo::interface::FirmwareCompatibility::firmwareTooNew);
+    drain();
+    EXPECT_EQ(appUpdate, 0);
+}
+
+class ImageFile
+{
+public:
+    explicit ImageFile(std::size_t size)
+        : file(juce::File::createTempFile(".bin"))
+    {
+        const auto bytes = TestImages::pattern(size, 11);
+        // Writing no bytes deletes the file.
+        if (bytes.empty())
+            file.create();
+        else
+            file.replaceWithData(bytes.data(), bytes.size());
+    }
+    ~ImageFile() { file.deleteFile(); }
+    ImageFile(const ImageFile&) = delete;
+    ImageFile& operator=(const ImageFile&) = delete;
+
+    juce::File file;
+};
+
+struct FileCase
+{
+    const char* label;
+    std::vector<DeviceInfo> updateModes;
+    std::optional<std::size_t> fileSize; // none: no file there
+    const char* error;                   // null: accepted
+};
+
+TEST_F(FirmwareTest, ABrowsedFileMustFitTheOneAmplifierInUpdateMode)
+{
+    const auto limit = HIDFlasher::maximumImageSize(0x35);
+    const std::vector<FileCase> cases{
+        {"fits", {compact, stageUpdate}, 4096, nullptr},
+        {"at the limit", {stageUpdate}, limit, nullptr},
+        {"too large",
+         {stageUpdate},
+         limit + 1,
+         "holds 4194305 bytes; the Update Firmware Kestrin QZ Stage takes at most 4194304."},
+        {"empty", {stageUpdate}, 0, "is empty."},
+        {"missing", {stageUpdate}, std::nullopt, "cannot be read."},
+        {"no amplifier", {compact}, 4096, "No amplifier waits in firmware-update mode."},
+        {"two amplifiers",
+         {compactUpdate, stageUpdate},
+         4096,
+         "2 amplifiers wait in firmware-update mode. Attach only the one to update."},
+    };
+    auto& model = make(&images);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        updateModes = c.updateModes;
+        std::optional<ImageFile> image;
+        juce::File file =
+            juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("absent-image.bin");
+        if (c.fileSize)
+        {
+            image.emplace(*c.fileSize);
+            file = image->file;
+        }
+        if (c.error == nullptr)
+        {
+            EXPECT_EQ(model.fileUpdateTarget(file), c.updateModes.back());
+            continue;
+        }
+        try
+        {
+            model.fileUpdateTarget(file);
+            ADD_FAILURE() << "accepted";
+        }
+        catch (const std::runtime_error& error)
+        {
+            const std::string text = error.what();
+            EXPECT_NE(text.find(c.error), std::string::npos) << text;
+        }
+    }
 }
 
 } // namespace

@@ -1,13 +1,26 @@
 #include "model/Firmware.h"
 
 #include "analytics/Analytics.h"
-#include "interface/SevoDeviceConnectionManager.h"
+#include "connect/AccountClient.h"
+#include "connect/SevoFirmware.h"
+#include "hid-host/HIDFlasher.h"
+#include "model/CorvaneConnect.h"
 #include "model/DeviceState.h"
 #include "model/EmbeddedResources.h"
-#include "util/Logging.h"
 
+// The device's headers are built without the editor's stricter warnings (JUCE's recommended set).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
+#include "interface/SevoDeviceBase.h"
+#include "interface/SevoDeviceConnectionManager.h"
+#include "util/Logging.h"
+#pragma GCC diagnostic pop
+
+#include <fmt/format.h>
 #include <juce_audio_devices/juce_audio_devices.h>
 
+#include <algorithm>
+#include <stdexcept>
 #include <utility>
 
 namespace kvex::sevo::ui
@@ -53,7 +66,7 @@ bool contains(const std::string& text, const char* part)
 } // namespace
 
 Firmware::Firmware(std::string applicationVersion, DeviceState& state,
-                   interface::SevoDeviceConnectionManager& manager, CorvaneConnect&,
+                   interface::SevoDeviceConnectionManager& manager, CorvaneConnect& corvaneConnect,
                    const ResourceList* imageTable, AudioInputNames inputNames, UpdateModeList updateModes)
     : version(std::move(applicationVersion))
     , deviceState(state)
@@ -62,13 +75,61 @@ Firmware::Firmware(std::string applicationVersion, DeviceState& state,
     , audioInputNames(inputNames ? std::move(inputNames) : AudioInputNames(scanAudioInputNames))
     , updateModeList(updateModes ? std::move(updateModes)
                                  : UpdateModeList([&manager] { return manager.devicesInUpdateMode(); }))
+    , firmwareRange(
+          std::make_unique<connect::sevo::SevoFirmware>(corvaneConnect.accountClient().environment()))
 {
+    auto& observable = connectionManager.connectionObservable();
+    connectionListener = model::ObservableListenerGuard(observable, this);
+    // Replays true at once: the device the manager holds from the start is followed from here on.
+    observable.subscribeConnectionActive(this,
+                                         [this](const bool& active)
+                                         {
+                                             if (active)
+                                                 watchFirmwareCompatibility();
+                                         });
     onUpdateModeDevices(deviceState.updateModeDevices.value);
     updateModeConnection = deviceState.updateModeDevices.connect(
         [this](const std::vector<DeviceInfo>& devices) { onUpdateModeDevices(devices); });
 }
 
-Firmware::~Firmware() = default;
+Firmware::~Firmware()
+{
+    // The connection first, so that no new device subscription can start, then the device's.
+    connectionListener.reset();
+    deviceListener.reset();
+}
+
+void Firmware::watchFirmwareCompatibility()
+{
+    const auto device = connectionManager.currentDevice().lock();
+    if (!device)
+        return;
+    auto& observable = device->modelObservable();
+    // Ends the subscription on a device followed before: a replaced device never reaches us again.
+    deviceListener = model::ObservableListenerGuard(observable, this);
+    // On the device model's worker: only posted from there.
+    observable.subscribeFirmwareCompatibility(
+        this, [this](const interface::FirmwareCompatibility& verdict)
+        { post([verdict](Firmware& self) { self.onVerdict(verdict); }); });
+}
+
+void Firmware::onVerdict(interface::FirmwareCompatibility verdict)
+{
+    switch (verdict)
+    {
+    case interface::FirmwareCompatibility::firmwareTooOld:
+        setCompatible(Compatible::ampUpdateRequired);
+        ampUpdateRequired.emit();
+        return;
+    case interface::FirmwareCompatibility::firmwareTooNew:
+        setCompatible(Compatible::appUpdateRequired);
+        appUpdateRequired.emit();
+        return;
+    case interface::FirmwareCompatibility::compatible:
+        break;
+    }
+    setCompatible(Compatible::compatible);
+}
 
 const char* Firmware::imageResourceFor(std::int32_t deviceType)
 {
@@ -85,7 +146,7 @@ const char* Firmware::imageResourceFor(std::int32_t deviceType)
     }
 }
 
-bool Firmware::isDeviceAvailable(DeviceInfo& out)
+std::size_t Firmware::countUpdateModeDevices(DeviceInfo& last)
 {
     std::size_t count = 0;
     for (const auto& device : updateModeList())
@@ -93,8 +154,14 @@ bool Firmware::isDeviceAvailable(DeviceInfo& out)
         if (!isFirmwareType(device.deviceType))
             continue;
         ++count;
-        out = device;
+        last = device;
     }
+    return count;
+}
+
+bool Firmware::isDeviceAvailable(DeviceInfo& out)
+{
+    const auto count = countUpdateModeDevices(out);
     if (count == 0)
     {
         SEVO_LOG(spdlog::level::err, "kvex::sevo::ui::Firmware::isDeviceAvailable",
@@ -194,6 +261,29 @@ bool Firmware::checkAudioDevices()
         return true;
     }
     return false;
+}
+
+DeviceInfo Firmware::fileUpdateTarget(const juce::File& file)
+{
+    DeviceInfo target;
+    const auto count = countUpdateModeDevices(target);
+    if (count == 0)
+        throw std::runtime_error("No amplifier waits in firmware-update mode.");
+    if (count > 1)
+        throw std::runtime_error(
+            fmt::format("{} amplifiers wait in firmware-update mode. Attach only the one to update.", count));
+
+    const auto path = file.getFullPathName().toStdString();
+    if (!file.existsAsFile())
+        throw std::runtime_error(fmt::format("The file \"{}\" cannot be read.", path));
+    const auto size = static_cast<std::uint64_t>(std::max<juce::int64>(file.getSize(), 0));
+    if (size == 0)
+        throw std::runtime_error(fmt::format("The file \"{}\" is empty.", path));
+    const auto limit = HIDFlasher::maximumImageSize(static_cast<std::uint16_t>(target.productId));
+    if (size > limit)
+        throw std::runtime_error(fmt::format("The file \"{}\" holds {} bytes; the {} takes at most {}.", path,
+                                             size, target.displayName, limit));
+    return target;
 }
 
 void Firmware::onUpdateModeDevices(const std::vector<DeviceInfo>& devices)

@@ -2,6 +2,8 @@
 
 #include "model/Device.h"
 #include "model/DeviceInfo.h"
+#include "model/FirmwareCompatibility.h"
+#include "model/ObservableListenerGuard.h"
 #include "ui/toolkit/ObservableProperty.h"
 #include "ui/toolkit/ScopedConnection.h"
 #include "ui/toolkit/Signal.h"
@@ -12,6 +14,16 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace juce
+{
+class File;
+}
+
+namespace kvex::connect::sevo
+{
+class SevoFirmware;
+}
 
 namespace kvex::sevo::interface
 {
@@ -31,6 +43,9 @@ class ResourceList;
 //
 // On Linux the audio devices come from ALSA alone, which never reports changes: the audio check
 // runs when the root view starts and on "Rescan", never by itself.
+//
+// The program carries no firmware image of its own: a build embeds the images it is given, and
+// without the attached model's image nothing is handed out.
 class Firmware
 {
 public:
@@ -85,11 +100,19 @@ public:
     bool requestUpdate();
     // Whether a notice about an amplifier seen only as a USB audio device was posted.
     bool checkAudioDevices();
+    // The amplifier a chosen image file is written to: the single one in update mode, whose update
+    // loader must be able to hold the file. Throws std::runtime_error telling why otherwise.
+    interface::DeviceInfo fileUpdateTarget(const juce::File& file);
+
+    // Follows the firmware verdict of the device the connection manager holds now.
+    void watchFirmwareCompatibility();
 
     // The resource names of the three built-in images.
     static const char* imageResourceFor(std::int32_t deviceType);
 
 private:
+    std::size_t countUpdateModeDevices(interface::DeviceInfo& last);
+    void onVerdict(interface::FirmwareCompatibility verdict);
     void onUpdateModeDevices(const std::vector<interface::DeviceInfo>& devices);
     void post(std::function<void(Firmware&)> action);
     void setCompatible(Compatible verdict);
@@ -100,9 +123,14 @@ private:
     const ResourceList& images;
     AudioInputNames audioInputNames;
     UpdateModeList updateModeList;
+    // Made for the account's environment; nothing here asks it yet.
+    std::unique_ptr<connect::sevo::SevoFirmware> firmwareRange;
     // Posted emissions hold it weakly: none runs once the model is gone.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     ScopedConnection updateModeConnection;
+    // Last: they end first, the connection's before the device's (see the destructor).
+    model::ObservableListenerGuard deviceListener;
+    model::ObservableListenerGuard connectionListener;
 };
 
 } // namespace kvex::sevo::ui
