@@ -2,6 +2,14 @@
 // progress dialog shows, the outcome it tells and when, and what it refuses.
 #include "ui/FirmwareUpdateDialog.h"
 
+#include "app-support/SimulatedUsbMonitor.h"
+#include "interface/SevoDeviceConnectionManager.h"
+#include "model/CorvaneConnect.h"
+#include "model/DeviceState.h"
+#include "model/Firmware.h"
+#include "ui/FirmwareCommands.h"
+#include "ui/shell/ShellCommands.h"
+
 #include "app-support/AnalyticsRecorder.h"
 #include "app-support/RecordingUrlLauncher.h"
 #include "support/PlainDialogSources.h"
@@ -393,6 +401,137 @@ TEST_F(FirmwareUpdateTest, HelpOnEitherOutcomeOpensTheSupportPage)
                   c.opensSupportPage ? std::vector<std::string>{supportPage} : std::vector<std::string>{});
         attachments.clear();
     }
+}
+
+class AnsweringDialogs : public sevo::ui::NativeDialogs
+{
+public:
+    void chooseFileToSave(const juce::String&, const juce::String&, FileCallback done) override { done({}); }
+    void chooseFileToOpen(const juce::String&, const juce::String&, FileCallback done) override
+    {
+        done(answer);
+    }
+    void showMessageBox(const juce::String& title, const juce::String& message) override
+    {
+        boxes.emplace_back((title + ": " + message).toStdString());
+    }
+
+    juce::File answer;
+    std::vector<std::string> boxes;
+};
+
+// The shell's two firmware commands joined to the firmware model and the updater, as in the window.
+class FirmwareCommandsTest : public FirmwareUpdateTest
+{
+protected:
+    FirmwareCommandsTest()
+    {
+        sevo::ui::ShellCommands::Context context;
+        context.showError = [this](const juce::String& title, const juce::String& message)
+        {
+            errors.emplace_back((title + ": " + message).toStdString());
+        };
+        context.track = [this](const std::string& name, const nlohmann::json&)
+        {
+            tracked.push_back(name);
+        };
+        sevo::ui::FirmwareCommands::install(context, firmware,
+                                            [this]() -> sevo::ui::FirmwareUpdateDialog& { return *updater; });
+        commands = std::make_unique<sevo::ui::ShellCommands>(dialogs, std::move(context));
+    }
+    ~FirmwareCommandsTest() override { sevo::ui::DeviceState::setUsbMonitorFactory({}); }
+
+    static bool installMonitor()
+    {
+        sevo::ui::DeviceState::setUsbMonitorFactory([] { return std::make_unique<SimulatedUsbMonitor>(); });
+        return true;
+    }
+
+    bool monitorInstalled = installMonitor();
+    sevo::interface::SevoDeviceConnectionManager connectionManager;
+    sevo::ui::CorvaneConnect corvane;
+    sevo::ui::DeviceState state{connectionManager};
+    std::vector<DeviceInfo> updateModes;
+    TestImages images{false};
+    sevo::ui::Firmware firmware{"1.0.0",
+                                state,
+                                connectionManager,
+                                corvane,
+                                &images,
+                                [] { return std::vector<std::string>{}; },
+                                [this]
+                                {
+                                    return updateModes;
+                                }};
+    AnsweringDialogs dialogs;
+    std::vector<std::string> errors;
+    std::vector<std::string> tracked;
+    std::unique_ptr<sevo::ui::ShellCommands> commands;
+};
+
+const DeviceInfo dovraTarget{12, "Update Firmware Dovra QZ Compact", 0x34};
+
+TEST_F(FirmwareCommandsTest, WithoutTheModelsImageUpdateFirmwareSaysSoAndWritesNothing)
+{
+    const auto stage = attach(UpdateModeDevice::kestrinStageId);
+    updateModes = {stageTarget};
+    commands->perform(sevo::ui::updateFirmware);
+    pumpPending();
+    EXPECT_EQ(errors,
+              std::vector<std::string>{
+                  "No Firmware Available: This editor carries no firmware image for this amplifier."});
+    EXPECT_TRUE(tracked.empty());
+    EXPECT_TRUE(dialogs.boxes.empty());
+    EXPECT_FALSE(updater->isFlashing());
+    EXPECT_EQ(stage->reportsSeen(), 0u);
+}
+
+TEST_F(FirmwareCommandsTest, UpdateFirmwareWritesTheBuiltInImageOfTheChosenModel)
+{
+    const auto dovra = attach(UpdateModeDevice::dovraCompactId);
+    const auto view = images.find("dovraqz_2_0_6_bin");
+    const Bytes image(view.data, view.data + view.size);
+    dovra->expectImage(image);
+    updateModes = {dovraTarget};
+
+    commands->perform(sevo::ui::updateFirmware);
+    EXPECT_EQ(tracked, std::vector<std::string>{"Firmware Update Started"});
+    ASSERT_TRUE(waitForOutcome());
+    EXPECT_EQ(dovra->receivedBytes(), image);
+    EXPECT_EQ(shownHeading(), succeededHeading);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(FirmwareCommandsTest, BrowseFirmwareWritesAFileThatFitsAndRefusesOthers)
+{
+    const auto compact = attach(UpdateModeDevice::kestrinCompactId);
+    const auto fits = chunks(100);
+    const auto file = juce::File::createTempFile(".bin");
+    ASSERT_TRUE(file.replaceWithData(fits.data(), fits.size()));
+    dialogs.answer = file;
+    const std::string refused = "Update Failed: Could not start the firmware upate process!\n\n";
+
+    updateModes = {compactTarget, stageTarget};
+    commands->perform(sevo::ui::browseFirmware);
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes.back(),
+              refused + "2 amplifiers wait in firmware-update mode. Attach only the one to update.");
+    EXPECT_FALSE(updater->isFlashing());
+
+    updateModes = {compactTarget};
+    compact->expectImage(fits);
+    slowDown(*compact, 3, 2);
+    commands->perform(sevo::ui::browseFirmware);
+    EXPECT_TRUE(updater->isFlashing());
+    // A second one while it flashes.
+    commands->perform(sevo::ui::updateFirmware);
+    commands->perform(sevo::ui::browseFirmware);
+    ASSERT_EQ(dialogs.boxes.size(), 3u);
+    EXPECT_EQ(dialogs.boxes.back(), refused + "A firmware update is already running.");
+    ASSERT_TRUE(waitForOutcome());
+    EXPECT_EQ(compact->receivedBytes(), fits);
+    EXPECT_EQ(shownHeading(), succeededHeading);
+    file.deleteFile();
 }
 
 } // namespace

@@ -75,7 +75,8 @@ void CorvaneStandaloneWindow::handOverCommandLine(const std::string& commandLine
 
 bool CorvaneStandaloneWindow::isFlashing() const
 {
-    return false;
+    auto* shellView = dynamic_cast<ShellRootView*>(rootView.getComponent());
+    return shellView != nullptr && shellView->getFirmwareUpdater().isFlashing();
 }
 
 WindowGeometry::Frame CorvaneStandaloneWindow::frameSize() const

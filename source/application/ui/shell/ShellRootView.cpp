@@ -4,6 +4,7 @@
 #include "model/App.h"
 #include "model/BackupController.h"
 #include "model/SignalChain.h"
+#include "ui/FirmwareCommands.h"
 #include "ui/settings/SettingsFooter.h"
 #include "ui/toolkit/AboutWindow.h"
 
@@ -45,11 +46,8 @@ ShellCommands::Context makeContext(ShellRootView& view, App& app)
             values[key] = value.is_string() ? value.get<std::string>() : value.dump();
         analytics::client().track(name, values);
     };
-    // The firmware screens bring the updater; until then a chosen file cannot be written.
-    context.updateFromFile = [](const juce::File&)
-    {
-        throw std::runtime_error("the firmware updater is not part of this build");
-    };
+    FirmwareCommands::install(context, app.firmware(),
+                              [&view]() -> FirmwareUpdateDialog& { return view.getFirmwareUpdater(); });
     context.makeAboutWindow = [&app](juce::Point<int> centre) -> std::unique_ptr<juce::DocumentWindow>
     {
         return std::make_unique<AboutWindow>(centre.x, centre.y, app.assetCatalog(),
@@ -64,6 +62,7 @@ ShellRootView::ShellRootView(App& appToShow)
     : app(appToShow)
     , commands(nativeDialogs, makeContext(*this, appToShow))
     , rootView(appToShow)
+    , firmwareUpdater(rootView.getDialogs(), rootView.getDialogFactory())
 {
     setComponentID("RootView");
     commands.setConditions([this] { return conditions(); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/FirmwareUpdateDialog.h"
 #include "ui/shell/NativeDialogs.h"
 #include "ui/shell/RootLevelComponent.h"
 #include "ui/shell/ShellCommands.h"
@@ -34,6 +35,8 @@ public:
     RootLevelComponent& getRootView() { return rootView; }
 
     ShellCommands& getCommands() { return commands; }
+    // The one firmware updater of the run; the quit waits while it writes an image.
+    FirmwareUpdateDialog& getFirmwareUpdater() { return firmwareUpdater; }
 
 private:
     CommandConditions conditions() const;
@@ -43,6 +46,8 @@ private:
     JuceNativeDialogs nativeDialogs;
     ShellCommands commands;
     RootLevelComponent rootView;
+    // Shows its dialogs through the root view's manager.
+    FirmwareUpdateDialog firmwareUpdater;
 };
 
 } // namespace kvex::sevo::ui

@@ -1,0 +1,35 @@
+#include "ui/FirmwareCommands.h"
+
+#include "model/Firmware.h"
+#include "ui/FirmwareUpdateDialog.h"
+
+#include <memory>
+#include <stdexcept>
+
+namespace kvex::sevo::ui
+{
+
+void FirmwareCommands::install(ShellCommands::Context& context, Firmware& firmware, Updater updater)
+{
+    // The amplifier the built-in image was chosen for, from the image's lookup to its update.
+    auto chosen = std::make_shared<interface::DeviceInfo>();
+    context.builtInFirmware = [&firmware, chosen]
+    {
+        const auto image = firmware.binary();
+        *chosen = image.device;
+        if (image.data == nullptr || image.size == 0)
+            return std::vector<std::uint8_t>{};
+        return std::vector<std::uint8_t>(image.data, image.data + image.size);
+    };
+    context.updateFromData = [updater, chosen](const std::vector<std::uint8_t>& image)
+    {
+        updater().updateFromImage(image, *chosen);
+    };
+    context.updateFromFile = [&firmware, updater](const juce::File& file)
+    {
+        const auto target = firmware.fileUpdateTarget(file);
+        updater().updateFromFile(file, target);
+    };
+}
+
+} // namespace kvex::sevo::ui
