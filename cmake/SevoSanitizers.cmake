@@ -30,3 +30,12 @@ if(SEVO_SANITIZER OR SEVO_FUZZ)
         add_link_options(LINKER:-z,pack-relative-relocs)
     endif()
 endif()
+
+# Thin archives: a sanitizer tree's static libraries name their objects instead of copying them,
+# which saves another gigabyte or so per build tree.
+if(SEVO_SANITIZER OR SEVO_FUZZ)
+    foreach(lang C CXX)
+        set(CMAKE_${lang}_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+        set(CMAKE_${lang}_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
+    endforeach()
+endif()
