@@ -220,10 +220,28 @@ std::vector<RequestCase> requestCases()
          {{isLast, CorvaneMessageQZ::kShiftPresetStatus}},
          [](SimAmplifier& amp, const auto&)
          {
+             // Moving down, the preset lands just before the one that held the target slot, as the
+             // host's preset list moves it.
              EXPECT_EQ(amp.presetName(1), "B");
-             EXPECT_EQ(amp.presetName(2), "C");
-             EXPECT_EQ(amp.presetName(3), "A");
-             EXPECT_EQ(amp.currentSlot(), 3);
+             EXPECT_EQ(amp.presetName(2), "A");
+             EXPECT_EQ(amp.presetName(3), "C");
+             EXPECT_EQ(amp.currentSlot(), 2);
+         }},
+        {"ShiftPresetUp",
+         [](SimAmplifier& amp)
+         {
+             amp.setPreset(1, presetNamed("A"));
+             amp.setPreset(2, presetNamed("B"));
+             amp.setPreset(3, presetNamed("C"));
+             return f::makeShiftPreset(3, 1, UNSOLICITED);
+         },
+         {{isLast, CorvaneMessageQZ::kShiftPresetStatus}},
+         [](SimAmplifier& amp, const auto&)
+         {
+             EXPECT_EQ(amp.presetName(1), "C");
+             EXPECT_EQ(amp.presetName(2), "A");
+             EXPECT_EQ(amp.presetName(3), "B");
+             EXPECT_EQ(amp.currentSlot(), 2);
          }},
         {"SetParameter",
          [](SimAmplifier&) { return f::makeSetDspUnitParameter("amp", "gain", 0.8f, UNSOLICITED); },

@@ -663,14 +663,17 @@ SimAmplifier::Answer SimAmplifier::apply(const CorvaneMessageQZ& request)
         {
             return {unsupported(INVALID_PARAM)};
         }
+        // The preset is inserted before the preset that held slot `to`: moving down it ends at
+        // `to` - 1, as the host's preset list applies the same move when this is acknowledged.
+        const int landing = from < to ? to - 1 : to;
         auto moved = presets_[static_cast<std::size_t>(from - 1)];
         presets_.erase(presets_.begin() + (from - 1));
-        presets_.insert(presets_.begin() + (to - 1), std::move(moved));
+        presets_.insert(presets_.begin() + (landing - 1), std::move(moved));
         if (currentSlot_ == from)
         {
-            currentSlot_ = to;
+            currentSlot_ = landing;
         }
-        else if (from < to && currentSlot_ > from && currentSlot_ <= to)
+        else if (from < to && currentSlot_ > from && currentSlot_ <= landing)
         {
             --currentSlot_;
         }
