@@ -41,7 +41,7 @@ TEST_F(FlowFactoryPresetsTest, ChoosingTheFactoryBankAuditionsItsFirstPreset)
     const auto device = simDevice(run->dump());
     EXPECT_EQ(slotNames(device).at(0), "MINE ONE        ");
     EXPECT_EQ(device["currentSlot"], 1);
-    EXPECT_EQ(run->quit(), 0);
+    quitEditor();
 }
 
 } // namespace

@@ -102,7 +102,7 @@ TEST_F(FlowPresetsUndoTest, TheShortcutsUndoAndRedoAnEdit)
     EXPECT_TRUE(waitForGain([this](double value) { return value == original.get<double>(); }));
     pressKeys({"ctrl+shift+z"});
     EXPECT_TRUE(waitForGain([edited](double value) { return value == edited; }));
-    EXPECT_EQ(run->quit(), 0);
+    quitEditor();
 }
 
 TEST_F(FlowPresetsUndoTest, TheEditMenuUndoesAndRedoesAnEdit)
@@ -118,7 +118,7 @@ TEST_F(FlowPresetsUndoTest, TheEditMenuUndoesAndRedoesAnEdit)
     EXPECT_TRUE(waitForGain([this](double value) { return value == original.get<double>(); }));
     chooseMenuItem(1, 0);
     EXPECT_TRUE(waitForGain([edited](double value) { return value == edited; }));
-    EXPECT_EQ(run->quit(), 0);
+    quitEditor();
 }
 
 } // namespace

@@ -22,8 +22,24 @@ constexpr std::array<int, 3> menuTitleOffsets{18, 55, 97};
 
 void FlowTest::TearDown()
 {
-    if (run && HasFailure())
+    if (run && HasFailure() && !artefactsKept)
         ADD_FAILURE() << run->keepArtefacts(currentTestName());
+}
+
+void FlowTest::quitEditor()
+{
+    if (HasFailure() && !artefactsKept)
+    {
+        artefactsKept = true;
+        ADD_FAILURE() << run->keepArtefacts(currentTestName());
+    }
+    EXPECT_EQ(run->quit(), 0);
+}
+
+Box FlowTest::dragHandleOf(const Box& row)
+{
+    // The row's handle: 13 px square, 29 px in from its right edge, centred in its height.
+    return Box{row.x + row.width - 29, row.y + row.height / 2 - 6, 13, 13};
 }
 
 void FlowTest::start(const std::vector<std::string>& devices)

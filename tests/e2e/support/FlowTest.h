@@ -23,6 +23,12 @@ protected:
     // window is up and, with an amplifier attached, its presets are listed.
     void start(const std::vector<std::string>& devices);
 
+    // Quits the editor as the desktop does and expects a clean exit; a flow that failed before keeps
+    // its screenshot and log first, while the window still shows what went wrong.
+    void quitEditor();
+    // Where the handle that drags row `row` of the amplifier list lies (shown in reorder mode).
+    static Box dragHandleOf(const Box& row);
+
     // Waits until the simulated device `index` of a fresh dump satisfies the condition.
     bool waitForDevice(const std::function<bool(const nlohmann::json&)>& condition, std::size_t index = 0);
     bool waitForWindow(const std::function<bool(const nlohmann::json&)>& condition);
@@ -37,6 +43,7 @@ protected:
     void chooseMenuItem(int menuIndex, int item);
 
     SimSeed seed;
+    bool artefactsKept = false;
     std::optional<FlowRun> run;
 };
 
