@@ -1,6 +1,8 @@
 #include "sim-editor/SimStateDump.h"
 
 #include "sim-editor/SimDeviceState.h"
+#include "ui/chain/EffectSkeuoComponent.h"
+#include "ui/toolkit/Knob.h"
 
 #include "amp-sim/SimAmplifier.h"
 #include "amp-sim/SimBus.h"
@@ -36,6 +38,13 @@ nlohmann::json describe(juce::Component& component)
         node["text"] = editor->getText().toStdString();
     else if (const auto* slider = dynamic_cast<juce::Slider*>(&component))
         node["value"] = slider->getValue();
+    if (const auto* knob = dynamic_cast<ui::Knob*>(&component))
+        node["parameter"] = knob->getParameterName();
+    else if (const auto* picture = dynamic_cast<ui::EffectSkeuoComponent*>(&component))
+    {
+        node["nodeId"] = picture->nodeId();
+        node["unit"] = picture->dspUnitId();
+    }
     auto& children = node["children"] = nlohmann::json::array();
     for (auto* child : component.getChildren())
         children.push_back(describe(*child));
@@ -78,6 +87,8 @@ void writeStateDump(juce::Component* window, const nlohmann::json& harness)
     nlohmann::json dump;
     dump["simulator"] = simulatorState();
     dump["modal"] = juce::ModalComponentManager::getInstance()->getNumModalComponents();
+    // As far as the editor has taken its input in: a drag has ended once this is false again.
+    dump["mouseButtonDown"] = juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown();
     if (window != nullptr)
         dump["window"] = describe(*window);
     auto& desktop = dump["desktop"] = nlohmann::json::array();

@@ -20,6 +20,11 @@ void collect(const nlohmann::json& node, const std::string& classPart, const std
     component.className = textOf(node, "class");
     component.infoTitle = textOf(node, "infoTitle");
     component.text = textOf(node, "text");
+    component.parameter = textOf(node, "parameter");
+    component.nodeId = textOf(node, "nodeId");
+    component.unit = textOf(node, "unit");
+    if (const auto value = node.find("value"); value != node.end() && value->is_number())
+        component.value = value->get<double>();
     if (const auto bounds = node.find("bounds");
         bounds != node.end() && bounds->is_array() && bounds->size() == 4)
     {
@@ -29,7 +34,8 @@ void collect(const nlohmann::json& node, const std::string& classPart, const std
         component.height = (*bounds)[3].get<int>();
     }
     if (component.className.find(classPart) != std::string::npos &&
-        (title.empty() || component.infoTitle == title || component.text == title))
+        (title.empty() || component.infoTitle == title || component.text == title ||
+         component.parameter == title || component.nodeId == title))
         found.push_back(component);
     if (const auto children = node.find("children"); children != node.end() && children->is_array())
         for (const auto& child : *children)

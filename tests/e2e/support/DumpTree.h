@@ -15,6 +15,12 @@ struct DumpedComponent
     std::string className;
     std::string infoTitle;
     std::string text;
+    // A knob's parameter, an effect picture's node and DSP unit; empty for anything else.
+    std::string parameter;
+    std::string nodeId;
+    std::string unit;
+    // A slider's (so a knob's) value.
+    double value = 0.0;
     int x = 0;
     int y = 0;
     int width = 0;
@@ -25,7 +31,8 @@ struct DumpedComponent
 };
 
 // The showing components of a dumped tree whose class name holds `classPart` (and, when given,
-// whose "infoTitle" or text is exactly `title`), in tree order. Hidden subtrees are skipped.
+// whose "infoTitle", text, parameter or node id is exactly `title`), in tree order. Hidden subtrees
+// are skipped.
 std::vector<DumpedComponent> findShowing(const nlohmann::json& tree, const std::string& classPart,
                                          const std::string& title = {});
 // The same over the main window and every other desktop window of a whole dump.
