@@ -43,10 +43,6 @@ std::string simulatorUnit(const nlohmann::json& dump, const std::string& nodeId)
     return node ? node->value("CorvaneId", std::string()) : std::string();
 }
 
-// From the menu bar's left edge to the middle of "Help", its third menu, as the look-and-feel lays
-// the names out (each its text's width plus the bar's height).
-constexpr int helpMenuOffset = 96;
-
 bool near(double a, double b)
 {
     return std::abs(a - b) < 1e-3;
@@ -280,37 +276,41 @@ TEST_F(FlowEditingTest, AShortcutBehindADialogInvokesNothing)
     const double edited = dragKnob(driveParameter, 60);
     ASSERT_FALSE(near(edited, factoryDrive));
 
-    // Help, then its last entry: the About window, modal in front of the main window.
-    const auto bars = findShowing(run->dump()["window"], "MenuBarComponent");
-    ASSERT_FALSE(bars.empty());
-    clickAt(bars.front().x + helpMenuOffset, bars.front().centreY());
-    ASSERT_TRUE(run->waitForDump([](const nlohmann::json& dump)
-                                 { return !findShowingAnywhere(dump, "PopupMenu").empty(); }));
-    pressKeys({"Up", "Return"});
-    ASSERT_TRUE(run->waitForDump([](const nlohmann::json& dump)
-                                 { return !findShowingAnywhere(dump, "AboutWindow").empty(); }));
-
-    // Undo's shortcut while the About window is in front, then the window closed.
+    // Clear's shortcut asks first, in a dialog over the window.
+    pressKeys({"ctrl+Delete"});
+    ASSERT_TRUE(
+        run->waitForDump([](const nlohmann::json& dump)
+                         { return !findShowing(dump["window"], "ClearPresetDialogComponent").empty(); }));
+    // Undo's shortcut while the dialog is up, then the dialog cancelled.
     pressKeys({"ctrl+z"});
-    ASSERT_TRUE(run->control({"close-modal"}));
+    const auto cancel = findShowing(run->dump()["window"], "TextButton", "Cancel");
+    ASSERT_FALSE(cancel.empty());
+    clickAt(cancel.front().centreX(), cancel.front().centreY());
     ASSERT_TRUE(run->waitForDump(
         [](const nlohmann::json& dump)
-        { return dump.value("modal", -1) == 0 && findShowingAnywhere(dump, "AboutWindow").empty(); }));
+        {
+            return dump.value("modal", -1) == 0 &&
+                   findShowing(dump["window"], "ClearPresetDialogComponent").empty();
+        }));
     // A later change reaches the amplifier after anything the shortcut could have sent.
     const auto tone = detailKnob("tone", run->dump());
     ASSERT_TRUE(tone);
     dragKnob("tone", 40);
-    EXPECT_TRUE(near(simulatorParameter(run->dump(), stompNode, driveParameter), edited))
-        << "drive " << simulatorParameter(run->dump(), stompNode, driveParameter) << ", edited to " << edited;
+    const auto dump = run->dump();
+    EXPECT_TRUE(near(simulatorParameter(dump, stompNode, driveParameter), edited))
+        << "drive " << simulatorParameter(dump, stompNode, driveParameter) << ", edited to " << edited;
+    // Nothing cleared either: the slot still holds its factory preset's overdrive.
+    EXPECT_EQ(simulatorUnit(dump, stompNode), stompUnit);
 
     // With nothing in front the same shortcut undoes: first the tone, then the drive.
     pressKeys({"ctrl+z"});
-    ASSERT_TRUE(run->waitForDump([&](const nlohmann::json& dump)
-                                 { return near(simulatorParameter(dump, stompNode, "tone"), tone->value); }));
+    ASSERT_TRUE(
+        run->waitForDump([&](const nlohmann::json& state)
+                         { return near(simulatorParameter(state, stompNode, "tone"), tone->value); }));
     pressKeys({"ctrl+z"});
     EXPECT_TRUE(run->waitForDump(
-        [](const nlohmann::json& dump)
-        { return near(simulatorParameter(dump, stompNode, driveParameter), factoryDrive); }));
+        [](const nlohmann::json& state)
+        { return near(simulatorParameter(state, stompNode, driveParameter), factoryDrive); }));
 }
 
 } // namespace

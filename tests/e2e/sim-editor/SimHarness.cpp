@@ -142,17 +142,6 @@ bool SimHarness::run(const std::string& line)
             return true;
         }
     }
-    else if (command == "close-modal")
-    {
-        // Without a window manager on the test display no frame has a close button to click.
-        auto* manager = juce::ModalComponentManager::getInstance();
-        if (manager->getNumModalComponents() > 0)
-            if (auto* window = dynamic_cast<juce::DocumentWindow*>(manager->getModalComponent(0)))
-            {
-                window->closeButtonPressed();
-                return true;
-            }
-    }
     else if (command == "reset-pause")
     {
         longestPause_ = {};

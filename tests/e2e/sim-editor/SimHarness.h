@@ -57,8 +57,6 @@ public:
     //   hold-after <n>          the first amplifier answers n more requests, then holds its answers
     //   silence-after <n>       the first amplifier answers n more requests, then nothing for good
     //   hold / release          the first amplifier's answers wait / go out, held ones first
-    //   close-modal             presses the close button of the frontmost modal window's frame, as
-    //                           a window manager would
     //   reset-pause             start the longest-pause figure afresh
     bool run(const std::string& line);
 
