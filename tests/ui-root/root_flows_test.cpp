@@ -9,6 +9,7 @@
 #include "model/PresetBankModel.h"
 #include "model/PresetClipboard.h"
 #include "model/SignalChain.h"
+#include "ui/dialogs/AmpPresetSelectDialog.h"
 #include "ui/dialogs/DialogFactory.h"
 #include "ui/dialogs/DialogSources.h"
 #include "ui/dialogs/SaveAsDialogComponent.h"
@@ -657,6 +658,101 @@ TEST_F(RootFlowsTest, WithoutAnAmplifierRenameAndClearShowNothing)
     rig->flows->renamePreset();
     rig->flows->clearPresetAt(rig->app->signalChain().activeIndex.value);
     EXPECT_TRUE(rig->shownTypes.empty());
+}
+
+TEST_F(RootFlowsTest, ANewPresetIsCreatedOnAnEmptySlotAtOnceAndOnAUsedOneOnlyOnceConfirmed)
+{
+    build({0, 1});
+    struct Case
+    {
+        int slot;
+        int overwriteAnswer; // for a used slot
+        std::vector<int> prompts;
+        bool created;
+    };
+    for (const Case& c : {Case{6, 0, {10, 11}, true}, Case{1, DialogResult::secondary, {10, 12}, false},
+                          Case{1, DialogResult::confirm, {10, 12, 11}, true}})
+    {
+        SCOPED_TRACE(::testing::Message() << c.slot << " " << c.overwriteAnswer);
+        rig->shownTypes.clear();
+        rig->forgetRequests();
+        rig->flows->newPreset();
+        auto* chooser = rig->current<SaveAsDialogComponent>();
+        ASSERT_NE(chooser, nullptr);
+        chooser->getModel().select(c.slot, true);
+        rig->answer(DialogResult::confirm);
+        if (c.overwriteAnswer != 0)
+        {
+            test::pumpPending();
+            EXPECT_TRUE(rig->requestsOf(Request::kSavePresetAs).empty())
+                << "nothing written before confirming";
+            rig->answer(c.overwriteAnswer);
+        }
+        EXPECT_EQ(rig->shownTypes, c.prompts);
+        if (!c.created)
+        {
+            EXPECT_FALSE(rig->dialogs.isShowing()) << "the kept backdrop is let go";
+            continue;
+        }
+        ASSERT_TRUE(FlowRig::pumpUntil([&] { return !rig->requestsOf(Request::kSavePresetAs).empty(); }));
+        EXPECT_EQ(rig->requestsOf(Request::kSavePresetAs).front().savepresetas().presetslot(), c.slot + 1);
+        // The amplifier chooser for the new preset; any answer ends the step.
+        rig->answer(DialogResult::close);
+        EXPECT_FALSE(rig->dialogs.isShowing());
+    }
+    ASSERT_TRUE(rig->recorder.waitForCount("Preset Created", 3));
+}
+
+TEST_F(RootFlowsTest, AQuickAccessSlotTakesThePresetChosenForItAndReportsItsBank)
+{
+    build({0, 4});
+    rig->recorder.settle();
+    rig->recorder.clear();
+    rig->flows->chooseQuickAccessPreset(1);
+    ASSERT_EQ(rig->shownTypes, std::vector<int>{13});
+    auto* chooser = rig->current<AmpPresetSelectDialog>();
+    ASSERT_NE(chooser, nullptr);
+    chooser->getModel().select(4, true);
+    rig->answer(DialogResult::confirm);
+    ASSERT_TRUE(FlowRig::pumpUntil([&] { return rig->amp->quickAccessSlots().at(1) == 5u; }));
+    ASSERT_TRUE(rig->recorder.waitForCount("Footswitch Quick Access Slot Swapped", 1));
+    EXPECT_EQ(rig->recorder.tracked("Footswitch Quick Access Slot Swapped")
+                  .front()
+                  .properties.value("quick_access_bank", ""),
+              "B");
+
+    // Cancelled, nothing is assigned.
+    rig->forgetRequests();
+    rig->flows->chooseQuickAccessPreset(0);
+    rig->current<AmpPresetSelectDialog>()->getModel().select(4, true);
+    rig->answer(DialogResult::secondary);
+    test::pumpPending();
+    EXPECT_TRUE(rig->requestsOf(Request::kQASlotsSet).empty());
+}
+
+TEST_F(RootFlowsTest, FactoryRowsStageWithTheKeyboardDelayAndReturnAuditionsTheStagedPreset)
+{
+    build({0});
+    auto& app = *rig->app;
+    auto& factory = app.deviceListViewModel().presetListViewModel(1);
+    app.signalChain().autoAudition.set(false);
+    app.deviceListViewModel().presetBank.set(PresetBank::FactoryPresets);
+    ASSERT_TRUE(FlowRig::pumpUntil([&] { return app.signalChain().editBlocked.value; }));
+    ASSERT_GT(factory.items.size(), 3u);
+
+    factory.setKeyboardChange(true);
+    factory.select(2, true);
+    factory.select(3, true);
+    factory.setKeyboardChange(false);
+    EXPECT_TRUE(factory.loadPending.value);
+    EXPECT_EQ(app.signalChain().stagedPresetIndex(), 0) << "staged only once the delay ran";
+    rig->delay.fire();
+    EXPECT_FALSE(factory.loadPending.value);
+    EXPECT_EQ(app.signalChain().stagedPresetIndex(), 3);
+
+    rig->forgetRequests();
+    factory.returnKeyPressed(3);
+    ASSERT_TRUE(FlowRig::pumpUntil([&] { return !rig->requestsOf(Request::kAuditionPreset).empty(); }));
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "ui/shell/PresetListViewModel.h"
 #include "ui/shell/PresetNavBar.h"
 #include "ui/shell/ShellRootView.h"
+#include "ui/toolkit/DialogResult.h"
 #include "ui/toolkit/ListView.h"
 
 #include "amp-sim/ScopedAttachment.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -41,7 +43,7 @@ class RootFlowsWiringTest : public RootNotifyFixture
 protected:
     // An amplifier whose slots hold the family's empty preset but the first, with its load requests
     // recorded.
-    void attachAmplifier()
+    void attachAmplifier(bool currentEdited = false)
     {
         auto sim = std::make_shared<SimAmplifier>(0x37);
         const std::string empty(sevo::model::emptyPresetText(guitarFamily));
@@ -50,10 +52,12 @@ protected:
         auto used = nlohmann::json::parse(empty);
         used["info"]["displayName"] = "USED";
         sim->setPreset(1, used.dump());
-        sim->setCurrent(1, false);
+        sim->setCurrent(1, currentEdited);
         sim->setScript(
             [this](const CorvaneMessageQZ& request) -> std::optional<SimAmplifier::Answer>
             {
+                if (request.has_savecurrentpreset())
+                    ++saves;
                 if (request.has_loadpreset())
                 {
                     const std::lock_guard<std::mutex> lock(loadsMutex);
@@ -64,9 +68,9 @@ protected:
         attachment.emplace(sim);
     }
 
-    void buildSynchronised()
+    void buildSynchronised(bool currentEdited = false)
     {
-        attachAmplifier();
+        attachAmplifier(currentEdited);
         build();
         ASSERT_TRUE(pumpUntil(
             [&]
@@ -96,6 +100,7 @@ protected:
         return dynamic_cast<Dialog*>(current());
     }
 
+    std::atomic<int> saves{0};
     std::mutex loadsMutex;
     std::vector<int> loads;
     std::optional<ampsim::ScopedAttachment<SimAmplifier>> attachment;
@@ -239,6 +244,42 @@ TEST_F(RootFlowsWiringTest, ThePresetCommandsRunTheirFlowsAndClearDuringTheIniti
 
     window.reset();
     app.reset();
+}
+
+TEST_F(RootFlowsWiringTest, TheFactoryBankWithUnsavedEditsAsksFirstAndOnlyTheCloseIconStays)
+{
+    buildSynchronised(true);
+    auto& bankList = app->deviceListViewModel();
+    ASSERT_TRUE(pumpUntil([&] { return app->signalChain().presetEdited.value; }));
+    struct Case
+    {
+        int answer;
+        bool switches;
+        bool saves;
+    };
+    // "Yes" saves, then switches; "No" (102 on this prompt) switches; the close icon (100) stays.
+    for (const Case& c :
+         {Case{ui::DialogResult::secondary, false, false}, Case{ui::DialogResult::close, true, false},
+          Case{ui::DialogResult::confirm, true, true}})
+    {
+        SCOPED_TRACE(c.answer);
+        bankList.presetBank.set(PresetBank::MyAmpPresets);
+        ASSERT_TRUE(pumpUntil([&] { return app->signalChain().presetEdited.value; }));
+        root->dismissDialog();
+        pumpPending();
+        const int savesBefore = saves;
+        EXPECT_FALSE(bankList.isRowSelectable(1));
+        ASSERT_NE(current(), nullptr);
+        EXPECT_EQ(current()->getTitleLabel().getText(), "UNSAVED CHANGES");
+        EXPECT_EQ(bankList.presetBank.value, PresetBank::MyAmpPresets);
+        answer(c.answer);
+        ASSERT_TRUE(pumpUntil([&] { return current() == nullptr; }));
+        EXPECT_EQ(bankList.presetBank.value == PresetBank::FactoryPresets, c.switches);
+        if (c.saves)
+            EXPECT_TRUE(pumpUntil([&] { return saves > savesBefore; }));
+        else
+            EXPECT_EQ(saves, savesBefore);
+    }
 }
 
 } // namespace
