@@ -657,6 +657,12 @@ void PresetActionFlows::onModelChosen(const std::string& nodeId, int result)
     const auto device = connectedDevice();
     if (!device)
         return;
+    if (result == DialogResult::secondary)
+    {
+        // Cancel: the chain returns to where it was when the chooser opened.
+        device->restoreMarker();
+        return;
+    }
     model::NodeModel node;
     try
     {
@@ -667,11 +673,6 @@ void PresetActionFlows::onModelChosen(const std::string& nodeId, int result)
     {
         spdlog::warn("PresetActionFlows: node {} left the chain before the chooser ended: {}", nodeId,
                      error.what());
-        return;
-    }
-    if (result == DialogResult::secondary)
-    {
-        device->restoreMarker();
         return;
     }
     const bool manual = result == DialogResult::confirm;
