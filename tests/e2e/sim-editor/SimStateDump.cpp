@@ -1,5 +1,6 @@
 #include "sim-editor/SimStateDump.h"
 
+#include "sim-editor/SimComponentText.h"
 #include "sim-editor/SimDeviceState.h"
 #include "ui/chain/EffectSkeuoComponent.h"
 #include "ui/toolkit/Knob.h"
@@ -28,6 +29,8 @@ nlohmann::json describe(juce::Component& component)
     node["infoTitle"] = component.getProperties()["infoTitle"].toString().toStdString();
     node["bounds"] = {bounds.getX(), bounds.getY(), bounds.getWidth(), bounds.getHeight()};
     node["showing"] = component.isShowing();
+    if (const auto text = shownText(component); !text.empty())
+        node["text"] = text;
     if (!component.getName().isEmpty())
         node["name"] = component.getName().toStdString();
     if (const auto* label = dynamic_cast<juce::Label*>(&component))
