@@ -1,25 +1,23 @@
 // The backup and restore controllers against the simulated amplifier and the fake account service
 // with its stateful backup store: backups stored under their title and family, refusals, the
 // device's verdicts, the restore's time limit, and a full round trip back onto the amplifier.
-#include "model/BackupController.h"
-#include "model/CorvaneConnect.h"
-#include "model/DeviceState.h"
-#include "model/PrivateTempFile.h"
-#include "model/RestoreController.h"
+#include "support/BackupRig.h"
 
-#include "app-support/SimulatedUsbMonitor.h"
-#include "support/FakeAccountService.h"
-#include "support/FakeBackupStore.h"
+#include "model/PrivateTempFile.h"
 #include "ui-support/GuiTest.h"
 
 #include "amp-sim/ScopedAttachment.h"
 #include "amp-sim/SimAmplifier.h"
 #include "interface/SevoDeviceConnectionManager.h"
+#include "model/BackupRestoreState.h"
+#include "model/ObservableListenerGuard.h"
 
+#include <cpprest/asyncrt_utils.h>
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -44,114 +42,6 @@ const char* const notConnectedForBackup =
     "You must be connected to an amplifier before a backup can be created!";
 const char* const notConnectedForRestore =
     "You must be connected to an amplifier before a backup can be restored!";
-
-int leftoverTempFiles()
-{
-    const juce::File folder(juce::String::fromUTF8(PrivateTempFile::directory().c_str()));
-    return folder.getNumberOfChildFiles(juce::File::findFiles, "temp_*");
-}
-
-// A preset document's name, id and the DSP units of its chain (in any order).
-std::string identity(const std::string& document)
-{
-    const auto json = nlohmann::json::parse(document);
-    std::set<std::string> units;
-    for (const auto& node : json.at("audioGraph").at("nodes"))
-        units.insert(node.at("nodeId").get<std::string>() + "=" + node.at("CorvaneId").get<std::string>());
-    std::string text = json.at("info").at("displayName").get<std::string>() + "|" +
-                       json.at("info").at("preset_id").get<std::string>();
-    for (const auto& unit : units)
-        text += "|" + unit;
-    return text;
-}
-
-// The outcomes of one signal, in the order they arrived ("" = success).
-struct Outcomes
-{
-    std::vector<std::string> texts;
-    sevo::ui::ScopedConnection connection;
-
-    void follow(sevo::ui::Signal<std::exception_ptr>& signal)
-    {
-        connection = signal.connect([this](std::exception_ptr error) { texts.push_back(describe(error)); });
-    }
-};
-
-class BackupRestoreTest : public testing::Test
-{
-protected:
-    BackupRestoreTest()
-    {
-        DeviceState::setUsbMonitorFactory([] { return std::make_unique<SimulatedUsbMonitor>(); });
-    }
-
-    ~BackupRestoreTest() override
-    {
-        restore.reset();
-        backup.reset();
-        deviceState.reset();
-        corvane.reset();
-        manager.reset();
-        sevo::test::pumpPending();
-        DeviceState::setUsbMonitorFactory({});
-    }
-
-    void build(std::chrono::milliseconds restoreLimit = RestoreController::defaultRestoreTimeLimit)
-    {
-        manager = std::make_unique<sevo::interface::SevoDeviceConnectionManager>();
-        corvane = std::make_unique<CorvaneConnect>(
-            CorvaneConnect::Dependencies{service.settings(), "com.corvane.sevo.backup-test", nullptr});
-        deviceState = std::make_unique<DeviceState>(*manager);
-        backup = std::make_unique<BackupController>(*deviceState, *manager, *corvane);
-        restore = std::make_unique<RestoreController>(*deviceState, *manager, *corvane, restoreLimit);
-        backupOutcomes.follow(backup->backupFinished);
-        restoreOutcomes.follow(restore->restoreFinished);
-        deleteOutcomes.follow(restore->deleteFinished);
-    }
-
-    void signIn()
-    {
-        const auto outcome = service.signIn(corvane->accountClient());
-        corvane->setUser(CorvaneConnect::User{true, outcome.info});
-    }
-
-    void connect()
-    {
-        deviceState->refresh();
-        ASSERT_TRUE(
-            pumpUntil([&] { return deviceState->connected.value && !deviceState->synchronising.value; }));
-    }
-
-    // Runs one backup to its end; its outcome text.
-    std::string backUp(const std::string& title)
-    {
-        const auto before = backupOutcomes.texts.size();
-        backup->startBackup(title);
-        if (!pumpUntil([&] { return backupOutcomes.texts.size() > before; }))
-            return "no outcome";
-        return backupOutcomes.texts.back();
-    }
-
-    std::string restoreFrom(std::uint64_t timestamp)
-    {
-        const auto before = restoreOutcomes.texts.size();
-        restore->restoreBackup(timestamp);
-        if (!pumpUntil([&] { return restoreOutcomes.texts.size() > before; }))
-            return "no outcome";
-        return restoreOutcomes.texts.back();
-    }
-
-    FakeAccountService service;
-    FakeBackupStore store{service.server()};
-    std::unique_ptr<sevo::interface::SevoDeviceConnectionManager> manager;
-    std::unique_ptr<CorvaneConnect> corvane;
-    std::unique_ptr<DeviceState> deviceState;
-    std::unique_ptr<BackupController> backup;
-    std::unique_ptr<RestoreController> restore;
-    Outcomes backupOutcomes;
-    Outcomes restoreOutcomes;
-    Outcomes deleteOutcomes;
-};
 
 TEST_F(BackupRestoreTest, AvailableFollowsTheConnectionAndTheSignIn)
 {
@@ -306,6 +196,246 @@ TEST_F(BackupRestoreTest, ASilentAmplifierTimesTheRestoreOut)
     EXPECT_TRUE(pumpUntil([&] { return manager->currentDevice().use_count() <= 1; },
                           std::chrono::milliseconds(60000)));
 }
+
+// Delivers what was posted to the message thread up to now (twice: a posted call may post again).
+void flushPosted()
+{
+    for (int round = 0; round < 2; ++round)
+    {
+        bool reached = false;
+        juce::MessageManager::callAsync([&reached] { reached = true; });
+        ASSERT_TRUE(pumpUntil([&] { return reached; }));
+    }
+}
+
+std::size_t requestsTo(LoopbackServer& server, const std::string& path)
+{
+    std::size_t count = 0;
+    for (const auto& request : server.requests())
+        count += request.path == path ? 1u : 0u;
+    return count;
+}
+
+std::vector<std::string> presetsOf(SimAmplifier& sim)
+{
+    std::vector<std::string> presets;
+    for (int slot = 1; slot <= SimAmplifier::presetCount; ++slot)
+        presets.push_back(sim.preset(slot));
+    return presets;
+}
+
+TEST_F(BackupRestoreTest, ABackupOfFiftyNinePresetsFailsWithTheDevicesMessage)
+{
+    auto sim = std::make_shared<SimAmplifier>(0x37);
+    // The model cannot read the last slot, so it holds 59 presets.
+    sim->setPreset(60, "{ not a preset");
+    ScopedAttachment<SimAmplifier> amp(sim);
+    build();
+    signIn();
+    connect();
+    EXPECT_EQ(backUp("short"), "Did not retrieve correct number of presets. Found 59, require 60!");
+    EXPECT_TRUE(store.backups().empty());
+    EXPECT_EQ(requestsTo(service.server(), "/sevo-backup/save"), 0u);
+    EXPECT_EQ(leftoverTempFiles(), 0);
+}
+
+TEST_F(BackupRestoreTest, ABackupFileThatCannotBeReadFailsTheBackup)
+{
+    ScopedAttachment<SimAmplifier> amp(std::make_shared<SimAmplifier>(0x37));
+    build();
+    signIn();
+    connect();
+    // Subscribed before the controller, so this runs first when the file is written: it takes the
+    // file away before the upload opens it.
+    auto device = manager->currentDevice().lock();
+    ASSERT_TRUE(device);
+    int owner = 0;
+    std::string removed;
+    device->modelObservable().subscribeBackupRestoreState(
+        &owner,
+        [&removed](const sevo::interface::BackupRestoreState& state)
+        {
+            if (state.operation != sevo::interface::BackupRestoreState::backup ||
+                state.status != sevo::interface::BackupRestoreState::succeeded)
+                return;
+            const juce::File folder(juce::String::fromUTF8(PrivateTempFile::directory().c_str()));
+            for (const auto& file : folder.findChildFiles(juce::File::findFiles, false, "temp_*"))
+            {
+                removed = file.getFullPathName().toStdString();
+                file.deleteFile();
+            }
+        });
+    const sevo::model::ObservableListenerGuard guard(device->modelObservable(), &owner);
+    device.reset();
+
+    const auto outcome = backUp("vanished");
+    ASSERT_FALSE(removed.empty());
+    EXPECT_EQ(outcome, "Failed to open backup file \"" + removed + "\"!");
+    EXPECT_TRUE(store.backups().empty());
+    EXPECT_EQ(leftoverTempFiles(), 0);
+}
+
+TEST_F(BackupRestoreTest, UnpluggedWhileTheDeviceWritesFailsTheBackup)
+{
+    auto sim = std::make_shared<SimAmplifier>(0x37);
+    ScopedAttachment<SimAmplifier> amp(sim);
+    build();
+    signIn();
+    connect();
+    // The amplifier's go-ahead for the backup is held: the device has not written the file yet.
+    sim->holdAnswers(true);
+    backup->startBackup("unplugged");
+    ASSERT_TRUE(pumpUntil([&] { return sim->heldAnswerCount() > 0; }));
+    amp.detach();
+    ASSERT_TRUE(pumpUntil([&] { return !backupOutcomes.texts.empty(); }));
+    EXPECT_EQ(backupOutcomes.texts, (std::vector<std::string>{"Device disconnected during backup!"}));
+    ASSERT_TRUE(pumpUntil([&] { return !deviceState->connected.value; }));
+    flushPosted();
+    EXPECT_EQ(backupOutcomes.texts.size(), 1u);
+    EXPECT_EQ(requestsTo(service.server(), "/sevo-backup/save"), 0u);
+    EXPECT_EQ(leftoverTempFiles(), 0);
+}
+
+TEST_F(BackupRestoreTest, UnpluggedDuringTheUploadLeavesTheOutcomeToTheUpload)
+{
+    ScopedAttachment<SimAmplifier> amp(std::make_shared<SimAmplifier>(0x37));
+    build();
+    signIn();
+    connect();
+    store.hold(FakeBackupStore::Operation::save);
+    backup->startBackup("written");
+    ASSERT_TRUE(pumpUntil([&] { return store.heldCount(FakeBackupStore::Operation::save) == 1; }));
+    amp.detach();
+    ASSERT_TRUE(pumpUntil([&] { return !deviceState->connected.value; }));
+    flushPosted();
+    EXPECT_TRUE(backupOutcomes.texts.empty()) << "the file was written: the upload decides";
+
+    store.release(FakeBackupStore::Operation::save);
+    ASSERT_TRUE(pumpUntil([&] { return !backupOutcomes.texts.empty(); }));
+    flushPosted();
+    EXPECT_EQ(backupOutcomes.texts, (std::vector<std::string>{""}));
+    ASSERT_EQ(store.backups().size(), 1u);
+    EXPECT_EQ(store.backups().front().title, "written");
+    EXPECT_EQ(leftoverTempFiles(), 0);
+}
+
+TEST_F(BackupRestoreTest, ARestoresSuccessWhileTheDeviceWritesIsNotTheBackups)
+{
+    auto sim = std::make_shared<SimAmplifier>(0x37);
+    ScopedAttachment<SimAmplifier> amp(sim);
+    build();
+    signIn();
+    connect();
+    sim->holdAnswers(true);
+    backup->startBackup("mine");
+    ASSERT_TRUE(pumpUntil([&] { return sim->heldAnswerCount() > 0; }));
+    {
+        auto device = manager->currentDevice().lock();
+        ASSERT_TRUE(device);
+        device->modelObservable().publishBackupRestoreState({sevo::interface::BackupRestoreState::restore,
+                                                             sevo::interface::BackupRestoreState::succeeded,
+                                                             ""});
+    }
+    flushPosted();
+    EXPECT_TRUE(backupOutcomes.texts.empty());
+    EXPECT_EQ(requestsTo(service.server(), "/sevo-backup/save"), 0u) << "nothing written, nothing sent";
+
+    sim->holdAnswers(false);
+    sim->releaseHeldAnswers();
+    ASSERT_TRUE(pumpUntil([&] { return !backupOutcomes.texts.empty(); }));
+    EXPECT_EQ(backupOutcomes.texts, (std::vector<std::string>{""}));
+    EXPECT_EQ(store.backups().size(), 1u);
+    EXPECT_EQ(leftoverTempFiles(), 0);
+}
+
+TEST_F(BackupRestoreTest, UnpluggedDuringTheDownloadEndsTheRestoreNotConnected)
+{
+    auto sim = std::make_shared<SimAmplifier>(0x37);
+    ScopedAttachment<SimAmplifier> amp(sim);
+    build();
+    signIn();
+    connect();
+    ASSERT_EQ(backUp("kept"), "");
+    const auto before = presetsOf(*sim);
+    store.hold(FakeBackupStore::Operation::get);
+    restore->restoreBackup(store.backups().front().timestamp);
+    ASSERT_TRUE(pumpUntil([&] { return store.heldCount(FakeBackupStore::Operation::get) == 1; }));
+    amp.detach();
+    ASSERT_TRUE(pumpUntil([&] { return !deviceState->connected.value; }));
+    store.release(FakeBackupStore::Operation::get);
+    ASSERT_TRUE(pumpUntil([&] { return !restoreOutcomes.texts.empty(); }));
+    flushPosted();
+    EXPECT_EQ(restoreOutcomes.texts, (std::vector<std::string>{notConnectedForRestore}));
+    EXPECT_EQ(presetsOf(*sim), before);
+    EXPECT_EQ(leftoverTempFiles(), 0);
+}
+
+// Backups the device must refuse, each stored beside a good one; the amplifier keeps its presets.
+struct RefusedBackup
+{
+    const char* name;
+    // The stored data (base64) made from a good backup's decoded contents.
+    std::function<std::string(nlohmann::json)> data;
+    const char* error; // null: any error
+};
+
+class RefusedRestore : public BackupRestoreTest, public testing::WithParamInterface<RefusedBackup>
+{
+};
+
+TEST_P(RefusedRestore, LeavesTheAmplifiersSlotsUnchanged)
+{
+    auto sim = std::make_shared<SimAmplifier>(0x37);
+    ScopedAttachment<SimAmplifier> amp(sim);
+    build();
+    signIn();
+    connect();
+    ASSERT_EQ(backUp("good"), "");
+    auto stored = store.backups().front();
+    stored.data = GetParam().data(decodeBackup(stored.data));
+    stored.title = GetParam().name;
+    const auto timestamp = store.put(stored);
+
+    const auto before = presetsOf(*sim);
+    const auto slotsBefore = sim->quickAccessSlots();
+    const auto outcome = restoreFrom(timestamp);
+    if (GetParam().error != nullptr)
+        EXPECT_EQ(outcome, GetParam().error);
+    else
+        EXPECT_NE(outcome, "");
+    EXPECT_NE(outcome, "no outcome");
+    EXPECT_EQ(presetsOf(*sim), before);
+    EXPECT_EQ(sim->quickAccessSlots(), slotsBefore);
+    EXPECT_EQ(leftoverTempFiles(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Device, RefusedRestore,
+    testing::Values(RefusedBackup{"OtherFamily",
+                                  [](nlohmann::json contents)
+                                  {
+                                      contents["family"] = "dovra-qz";
+                                      return encodeBackup(contents);
+                                  },
+                                  "Product Family does not match. Cannot restore this backup."},
+                    RefusedBackup{"FiftyNinePresets",
+                                  [](nlohmann::json contents)
+                                  {
+                                      contents["presets"].erase(contents["presets"].size() - 1);
+                                      return encodeBackup(contents);
+                                  },
+                                  "Did not retrieve correct number of presets. Found 59, require 60!"},
+                    RefusedBackup{"Damaged",
+                                  [](nlohmann::json contents)
+                                  {
+                                      const auto whole = encodeBackup(contents);
+                                      auto bytes = utility::conversions::from_base64(whole);
+                                      for (std::size_t i = 40; i < 48 && i < bytes.size(); ++i)
+                                          bytes[i] = static_cast<unsigned char>(i % 2 == 0 ? 0x00 : 0xff);
+                                      return utility::conversions::to_base64(bytes);
+                                  },
+                                  nullptr}),
+    [](const testing::TestParamInfo<RefusedBackup>& param) { return std::string(param.param.name); });
 
 } // namespace
 } // namespace kvex::test

@@ -31,8 +31,91 @@ FakeBackupStore::FakeBackupStore(LoopbackServer& server, std::size_t pageSize)
     : server_(server)
     , pageSize_(pageSize)
 {
-    server_.on("POST", "/sevo-backup/save", [this](const RecordedRequest& request) { return save(request); });
-    server_.on("POST", "/sevo-backup/list", [this](const RecordedRequest& request) { return list(request); });
+    server_.on("POST", "/sevo-backup/save",
+               [this](const RecordedRequest& request)
+               { return guarded(Operation::save, [&] { return save(request); }); });
+    server_.on("POST", "/sevo-backup/list",
+               [this](const RecordedRequest& request)
+               { return guarded(Operation::list, [&] { return list(request); }); });
+}
+
+FakeBackupStore::~FakeBackupStore()
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    closing_ = true;
+    gateChanged_.notify_all();
+    gateChanged_.wait(lock, [this] { return inside_ == 0; });
+}
+
+bool FakeBackupStore::passGate(Operation operation)
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (closing_)
+        return false;
+    ++waiting_[operation];
+    gateChanged_.notify_all();
+    gateChanged_.wait(lock, [&] { return closing_ || !held_[operation]; });
+    --waiting_[operation];
+    // The handler then runs without the lock; counted so the destructor waits for it.
+    if (!closing_)
+        ++inside_;
+    gateChanged_.notify_all();
+    return !closing_;
+}
+
+Reply FakeBackupStore::guarded(Operation operation, const std::function<Reply()>& handler)
+{
+    if (!passGate(operation))
+        return Reply{503, "Service Unavailable", "", "", false};
+    const Reply reply = handler();
+    const std::lock_guard<std::mutex> lock(mutex_);
+    --inside_;
+    gateChanged_.notify_all();
+    return reply;
+}
+
+void FakeBackupStore::hold(Operation operation)
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    held_[operation] = true;
+}
+
+void FakeBackupStore::release(Operation operation)
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    held_[operation] = false;
+    gateChanged_.notify_all();
+}
+
+std::size_t FakeBackupStore::heldCount(Operation operation) const
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    const auto found = waiting_.find(operation);
+    return found == waiting_.end() ? 0 : found->second;
+}
+
+std::uint64_t FakeBackupStore::put(Stored stored)
+{
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        stored.timestamp = nextTimestamp_++;
+        backups_.push_back(stored);
+    }
+    registerBackup(stored);
+    return stored.timestamp;
+}
+
+void FakeBackupStore::registerBackup(const Stored& stored)
+{
+    const auto path = "/sevo-backup/backup/" + web::uri::encode_data_string(stored.userId) + "/" +
+                      std::to_string(stored.timestamp);
+    const auto timestamp = stored.timestamp;
+    server_.on("GET", path,
+               [this, timestamp](const RecordedRequest&)
+               { return guarded(Operation::get, [&] { return get(timestamp); }); });
+    server_.on("DELETE", path,
+               [this, timestamp](const RecordedRequest&)
+               { return guarded(Operation::remove, [&] { return remove(timestamp); }); });
 }
 
 std::vector<FakeBackupStore::Stored> FakeBackupStore::backups() const
@@ -51,11 +134,7 @@ Reply FakeBackupStore::save(const RecordedRequest& request)
         stored.timestamp = nextTimestamp_++;
         backups_.push_back(stored);
     }
-    const auto path = "/sevo-backup/backup/" + web::uri::encode_data_string(stored.userId) + "/" +
-                      std::to_string(stored.timestamp);
-    const auto timestamp = stored.timestamp;
-    server_.on("GET", path, [this, timestamp](const RecordedRequest&) { return get(timestamp); });
-    server_.on("DELETE", path, [this, timestamp](const RecordedRequest&) { return remove(timestamp); });
+    registerBackup(stored);
     Reply reply;
     reply.status = 204;
     reply.contentType.clear();

@@ -2,7 +2,10 @@
 
 #include "support/LoopbackServer.h"
 
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -25,21 +28,54 @@ public:
         std::string data;
     };
 
+    // The requests a test can keep waiting.
+    enum class Operation
+    {
+        save,
+        list,
+        get,
+        remove
+    };
+
     explicit FakeBackupStore(LoopbackServer& server, std::size_t pageSize = 10);
+    // Lets every held request go and waits until none is inside the store any more.
+    ~FakeBackupStore();
+
+    FakeBackupStore(const FakeBackupStore&) = delete;
+    FakeBackupStore& operator=(const FakeBackupStore&) = delete;
 
     std::vector<Stored> backups() const;
+
+    // Stores a backup as if it had been saved (data as base64); its timestamp.
+    std::uint64_t put(Stored stored);
+
+    // From now on requests of the operation wait, unanswered, until `release`; the store's state
+    // changes only when they go on.
+    void hold(Operation operation);
+    void release(Operation operation);
+    // Requests of the operation waiting now.
+    std::size_t heldCount(Operation operation) const;
 
 private:
     Reply save(const RecordedRequest& request);
     Reply list(const RecordedRequest& request) const;
     Reply get(std::uint64_t timestamp) const;
     Reply remove(std::uint64_t timestamp);
+    void registerBackup(const Stored& stored);
+    // Waits while the operation is held; false once the store is going.
+    bool passGate(Operation operation);
+    Reply guarded(Operation operation, const std::function<Reply()>& handler);
 
     LoopbackServer& server_;
     std::size_t pageSize_;
     mutable std::mutex mutex_;
     std::vector<Stored> backups_;
     std::uint64_t nextTimestamp_ = 1000;
+    std::condition_variable gateChanged_;
+    std::map<Operation, bool> held_;
+    std::map<Operation, std::size_t> waiting_;
+    std::size_t inside_ = 0;
+    bool closing_ = false;
 };
 
 } // namespace kvex::test

@@ -158,7 +158,11 @@ void RestoreList::appendList(std::uint64_t forGeneration, std::exception_ptr err
 {
     // A reload came after this page was asked for: its rows are gone already.
     if (forGeneration != generation)
+    {
+        SEVO_LOG(spdlog::level::debug, "kvex::sevo::ui::RestoreList::appendList",
+                 "Restore List page of an earlier load ignored");
         return;
+    }
 
     auto rows = model.items;
     if (!rows.empty())
@@ -240,7 +244,8 @@ void RestoreList::onRowSelected(int row)
             backupSelected.emit(copy);
         }
     }
-    model.select(-1, false);
+    // An empty selection, not select(-1): that would keep a range holding -1.
+    model.setSelection({});
 }
 
 } // namespace kvex::sevo::ui
