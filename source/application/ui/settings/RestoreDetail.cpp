@@ -129,8 +129,9 @@ juce::AttributedString RestoreDetail::promptText(const std::string& message)
         result.append(text, bodyFont16(), plain);
         return result;
     }
-    result.append(text.substring(0, first + 1), bodyFont16(), plain);
-    result.append(text.substring(first + 1, last), bodyBoldFont16(), juce::Colours::white);
+    // Each line break leads the part after it: one that ends a part would add an empty line.
+    result.append(text.substring(0, first), bodyFont16(), plain);
+    result.append(text.substring(first, last), bodyBoldFont16(), juce::Colours::white);
     result.append(text.substring(last), bodyFont16(), plain);
     return result;
 }
