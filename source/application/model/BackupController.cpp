@@ -2,6 +2,7 @@
 
 #include "model/CorvaneConnect.h"
 #include "model/DeviceState.h"
+#include "model/PendingRequests.h"
 #include "model/PrivateTempFile.h"
 
 #include "connect/SevoBackup.h"
@@ -63,7 +64,9 @@ struct BackupController::Core : std::enable_shared_from_this<Core>
     std::exception_ptr start(const std::string& title, Completion completion, DeviceState& state,
                              interface::SevoDeviceConnectionManager& manager)
     {
-        std::shared_ptr<interface::SevoDeviceBase> device;
+        // Taken before the lock: the connection manager publishes a disconnection while holding its
+        // own lock, and the handler then takes ours.
+        std::shared_ptr<interface::SevoDeviceBase> device = manager.currentDevice().lock();
         std::string path;
         std::exception_ptr failure;
         {
@@ -73,7 +76,6 @@ struct BackupController::Core : std::enable_shared_from_this<Core>
             if (!state.connected.value)
                 return errorOf<std::runtime_error>(
                     "You must be connected to an amplifier before a backup can be created!");
-            device = manager.currentDevice().lock();
             if (!device)
                 return errorOf<std::runtime_error>("Could not lock current device!");
             try
@@ -158,7 +160,8 @@ struct BackupController::Core : std::enable_shared_from_this<Core>
         std::weak_ptr<Core> weak = weak_from_this();
         // The client and the file stay while the upload runs; the core itself may go (quit).
         client->save(std::move(item), std::move(stream),
-                     [weak, keepClient = client, file = backup->file](std::exception_ptr error)
+                     [weak, keepClient = client, file = backup->file,
+                      running = pending.begin()](std::exception_ptr error)
                      {
                          if (auto self = weak.lock())
                              self->finish(error);
@@ -203,6 +206,8 @@ struct BackupController::Core : std::enable_shared_from_this<Core>
     }
 
     std::shared_ptr<connect::sevo::SevoBackup> client;
+    // The upload uses the account client: the controller lets it end before it goes.
+    PendingRequests pending;
     std::mutex mutex;
     std::optional<Backup> backup;
 };
@@ -236,6 +241,7 @@ BackupController::~BackupController()
     alive.reset();
     // Ends the running backup without a completion; its file goes with it (or with the upload).
     core->takeRunning().reset();
+    core->pending.waitForAll();
 }
 
 void BackupController::requestBackup()

@@ -64,6 +64,7 @@ RestoreController::RestoreController(DeviceState& deviceState_,
 RestoreController::~RestoreController()
 {
     alive.reset();
+    pending.waitForAll();
     for (auto& [wait, thread] : waiters)
     {
         {
@@ -139,8 +140,8 @@ void RestoreController::listBackups(std::uint64_t cursor, ListCallback callback)
     {
         const auto family = interface::conversions::family_to_string(currentFamily());
         backupClient->list(family, cursor,
-                           [wrapper, keepClient = backupClient](std::exception_ptr error,
-                                                                std::vector<Item> items, std::uint64_t next)
+                           [wrapper, keepClient = backupClient, running = pending.begin()](
+                               std::exception_ptr error, std::vector<Item> items, std::uint64_t next)
                            { wrapper(error, std::move(items), next); });
     }
     catch (...)
@@ -155,8 +156,8 @@ void RestoreController::deleteBackup(std::uint64_t timestamp)
     auto completion = postingTo(&RestoreController::deleteFinished);
     try
     {
-        backupClient->remove(timestamp, [completion, keepClient = backupClient](std::exception_ptr error)
-                             { completion(error); });
+        backupClient->remove(timestamp, [completion, keepClient = backupClient, running = pending.begin()](
+                                            std::exception_ptr error) { completion(error); });
     }
     catch (...)
     {
@@ -173,8 +174,8 @@ void RestoreController::restoreBackup(std::uint64_t timestamp)
         checkConnected();
         std::weak_ptr<RestoreController*> weak = alive;
         backupClient->get(timestamp,
-                          [weak, completion, keepClient = backupClient](std::exception_ptr error, Item,
-                                                                        std::unique_ptr<std::istream> stream)
+                          [weak, completion, keepClient = backupClient, running = pending.begin()](
+                              std::exception_ptr error, Item, std::unique_ptr<std::istream> stream)
                           {
                               if (error)
                                   completion(error);

@@ -4,6 +4,8 @@
 #include "ui/toolkit/ScopedConnection.h"
 #include "ui/toolkit/Signal.h"
 
+#include "model/PendingRequests.h"
+
 #include "connect/SevoBackup.h"
 
 #include <chrono>
@@ -81,6 +83,8 @@ private:
     std::chrono::milliseconds restoreTimeLimit;
     // Shared with running requests, whose task chains use it after the controller may be gone.
     std::shared_ptr<connect::sevo::SevoBackup> backupClient;
+    // The client's requests use the account client: the controller lets them end before it goes.
+    PendingRequests pending;
     // Posted calls reach the controller only while this lives (message thread only).
     std::shared_ptr<RestoreController*> alive;
     // The waiting threads; woken and joined on destruction.

@@ -59,6 +59,10 @@ BackupRestoreTest::BackupRestoreTest()
 
 BackupRestoreTest::~BackupRestoreTest()
 {
+    // The controllers let their requests end before they go: none may stay held.
+    for (const auto operation : {FakeBackupStore::Operation::save, FakeBackupStore::Operation::list,
+                                 FakeBackupStore::Operation::get, FakeBackupStore::Operation::remove})
+        store.release(operation);
     restore.reset();
     backup.reset();
     deviceState.reset();
