@@ -89,6 +89,32 @@ TEST_F(BackupRestoreTest, RefusalsWithoutAnAmplifier)
     EXPECT_EQ(leftoverTempFiles(), 0);
 }
 
+TEST_F(BackupRestoreTest, DeletingNeedsNoAmplifierAndEveryRequestAnnouncesItsStart)
+{
+    build();
+    signIn();
+    FakeBackupStore::Stored stored;
+    stored.userId = corvane->accountClient().userInfo().value().username;
+    stored.title = "old";
+    stored.productFamily = "kestrin-qz";
+    stored.data = "AAAA";
+    const auto timestamp = store.put(stored);
+    int restoresStarted = 0;
+    int deletesStarted = 0;
+    sevo::ui::ScopedConnection restoreStart = restore->restoreStarted.connect([&] { ++restoresStarted; });
+    sevo::ui::ScopedConnection deleteStart = restore->deleteStarted.connect([&] { ++deletesStarted; });
+
+    restore->deleteBackup(timestamp);
+    ASSERT_TRUE(pumpUntil([&] { return !deleteOutcomes.texts.empty(); }));
+    EXPECT_EQ(deleteOutcomes.texts.front(), "");
+    EXPECT_TRUE(store.backups().empty());
+    EXPECT_EQ(deletesStarted, 1);
+
+    // Refused at once, still announced.
+    EXPECT_EQ(restoreFrom(timestamp), notConnectedForRestore);
+    EXPECT_EQ(restoresStarted, 1);
+}
+
 TEST_F(BackupRestoreTest, BackupIsStoredUnderItsTitleAndFamilyAndRestoresTheAmplifier)
 {
     auto sim = std::make_shared<SimAmplifier>(0x37);
