@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,7 @@ protected:
                 testing::UnitTest::GetInstance()->current_test_info()->name());
         if (run)
         {
+            reportFigures(*run);
             EXPECT_EQ(run->quit(), 0);
         }
     }
@@ -311,6 +313,102 @@ TEST_F(FlowEditingTest, AShortcutBehindADialogInvokesNothing)
     EXPECT_TRUE(run->waitForDump(
         [](const nlohmann::json& state)
         { return near(simulatorParameter(state, stompNode, driveParameter), factoryDrive); }));
+}
+
+// The chooser of the slot's models: each arrow key puts the next model on the amplifier at once,
+// and Cancel puts the one from before back.
+struct SwapCase
+{
+    const char* name;
+    const char* nodeId;
+    const char* unit;
+};
+
+void PrintTo(const SwapCase& swap, std::ostream* out)
+{
+    *out << swap.name;
+}
+
+class FlowSwapTest : public FlowEditingTest, public testing::WithParamInterface<SwapCase>
+{
+protected:
+    // Opens the node's detail view and its chooser through the view's swap button.
+    void openChooser(const std::string& nodeId)
+    {
+        openDetail(nodeId);
+        std::optional<DumpedComponent> swap;
+        for (const auto& button : findShowing(run->dump()["window"], "DrawableButton"))
+            if (button.infoTitle.rfind("Swap", 0) == 0)
+                swap = button;
+        ASSERT_TRUE(swap);
+        clickAt(swap->centreX(), swap->centreY());
+        ASSERT_TRUE(run->waitForDump([](const nlohmann::json& dump)
+                                     { return !findShowing(dump["window"], "DialogComponent").empty(); }));
+    }
+
+    // Presses the arrow key and waits until the amplifier runs a model other than `from` there.
+    std::string tryNext(const std::string& nodeId, const std::string& from)
+    {
+        pressKeys({"Down"});
+        std::string unit;
+        EXPECT_TRUE(run->waitForDump(
+            [&](const nlohmann::json& dump)
+            {
+                unit = simulatorUnit(dump, nodeId);
+                return !unit.empty() && unit != from;
+            }));
+        return unit;
+    }
+
+    void pressDialogButton(const std::string& text)
+    {
+        const auto buttons = findShowing(run->dump()["window"], "TextButton", text);
+        ASSERT_FALSE(buttons.empty());
+        clickAt(buttons.front().centreX(), buttons.front().centreY());
+        ASSERT_TRUE(run->waitForDump(
+            [](const nlohmann::json& dump) {
+                return dump.value("modal", -1) == 0 && findShowing(dump["window"], "DialogComponent").empty();
+            }));
+    }
+};
+
+TEST_P(FlowSwapTest, ArrowKeysTryEachModelLiveAndCancelRestores)
+{
+    const auto& swap = GetParam();
+    const auto before = presetNode(currentPresetOf(run->dump()), swap.nodeId);
+    ASSERT_TRUE(before);
+    ASSERT_EQ(before->value("CorvaneId", ""), swap.unit);
+
+    openChooser(swap.nodeId);
+    const auto first = tryNext(swap.nodeId, swap.unit);
+    const auto second = tryNext(swap.nodeId, first);
+    EXPECT_NE(second, swap.unit);
+
+    pressDialogButton("Cancel");
+    ASSERT_TRUE(run->waitForDump([&](const nlohmann::json& dump)
+                                 { return simulatorUnit(dump, swap.nodeId) == swap.unit; }));
+    // The model back, with the settings it had.
+    const auto after = presetNode(currentPresetOf(run->dump()), swap.nodeId);
+    ASSERT_TRUE(after);
+    EXPECT_EQ((*after)["dspUnitParameters"], (*before)["dspUnitParameters"]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Slots, FlowSwapTest,
+                         testing::Values(SwapCase{"Effect", "stomp", "DIRI_MildOverdrive"},
+                                         SwapCase{"Amplifier", "amp", "DIRI_ChimeClassA"}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(FlowSwapTest, DoneKeepsTheModelTried)
+{
+    openChooser(stompNode);
+    const auto tried = tryNext(stompNode, stompUnit);
+    pressDialogButton("Done");
+    const auto dump = run->dump();
+    EXPECT_EQ(simulatorUnit(dump, stompNode), tried);
+    // The detail view shows the new model.
+    const auto shown = picture(stompNode, dump);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->unit, tried);
 }
 
 } // namespace

@@ -45,6 +45,7 @@ protected:
 
     void quitCleanly()
     {
+        reportFigures(*run);
         EXPECT_EQ(run->quit(), 0);
         const auto last = run->dump();
         EXPECT_EQ(openHandles(last), 0);

@@ -2,10 +2,13 @@
 
 #include "support/Screen.h"
 
+#include <gtest/gtest.h>
+
 #include <cctype>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 namespace kvex::sevo::e2e
@@ -160,6 +163,17 @@ std::string FlowRun::keepArtefacts(const std::string& testName) const
                                    error))
         names << (names.tellp() > 0 ? ", " : "") << "log " << log.string();
     return names.str().empty() ? "no screenshot or log could be kept" : "kept " + names.str();
+}
+
+void reportFigures(const FlowRun& run)
+{
+    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+    // A fresh dump: the figures as they are now.
+    run.waitForDump([](const nlohmann::json& dump) { return dump.contains("harness"); });
+    const auto figures = run.harnessFigures();
+    std::cout << "[ measure ] " << (test != nullptr ? test->name() : "flow") << ": resident "
+              << run.residentKilobytes() << " kB, peak " << run.peakResidentKilobytes()
+              << " kB, longest message-thread pause " << figures.value("longestPauseMs", -1.0) << " ms\n";
 }
 
 std::optional<int> FlowRun::quit()

@@ -62,4 +62,8 @@ private:
     std::unique_ptr<EditorRun> editor_;
 };
 
+// Prints the editor's resident memory (now and its peak) and the longest pause of its message
+// thread so far, for the record (never asserted), named after the running test.
+void reportFigures(const FlowRun& run);
+
 } // namespace kvex::sevo::e2e
