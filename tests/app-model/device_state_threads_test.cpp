@@ -268,6 +268,29 @@ TEST_F(DeviceStateTest, SyncEndClearsBothSynchronisationFlags)
     sim->releaseHeldAnswers();
 }
 
+TEST_F(DeviceStateTest, UnpluggedDuringTheSyncBothSynchronisationFlagsClear)
+{
+    auto sim = amplifier(0x37);
+    ScopedAttachment<SimAmplifier> amp(sim);
+    auto& s = start();
+    // Connected, and the rest of the sync waits for answers that never come.
+    s.connected.connect(
+        [&](const bool& on)
+        {
+            if (on)
+                sim->holdAnswers(true);
+        });
+    ASSERT_TRUE(connectedTo(compact));
+    s.resync();
+    ASSERT_TRUE(s.synchronising.value);
+    ASSERT_TRUE(s.resynchronising.value);
+
+    amp.detach();
+    ASSERT_TRUE(pumpUntil([&] { return !s.connected.value; }));
+    EXPECT_FALSE(s.synchronising.value);
+    EXPECT_FALSE(s.resynchronising.value);
+}
+
 TEST_F(DeviceStateTest, AnInactiveFactoryRestoreEndResynchronises)
 {
     auto sim = amplifier(0x36);

@@ -91,6 +91,7 @@ TEST_F(FlowPlugTest, UnpluggedDuringTheSyncTheNoAmplifierViewShowsAndNothingIsSt
     ASSERT_TRUE(run->waitForDump([](const nlohmann::json& dump) { return openHandles(dump) == 0; }));
     const auto dump = run->dump();
     EXPECT_FALSE(dump["harness"].value("connected", true));
+    EXPECT_FALSE(dump["harness"].value("synchronising", true)) << "the cut-off sync still counted as running";
     EXPECT_EQ(dump.value("modal", -1), 0);
 
     // Plugged in again, it connects and synchronises as if nothing had happened.

@@ -152,6 +152,9 @@ void DeviceState::onDeviceDisconnected(const DeviceInfo& info)
 {
     deviceOpen.set(false);
     connected.set(false);
+    // A synchronisation cut off by the disconnection has ended: no sync end will come for it.
+    synchronising.set(false);
+    resynchronising.set(false);
     connectedDevice.set(info);
 }
 

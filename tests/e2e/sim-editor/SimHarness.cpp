@@ -145,6 +145,7 @@ bool SimHarness::run(const std::string& line)
     else if (command == "reset-pause")
     {
         longestPause_ = {};
+        longestPauseSinceSync_ = {};
         lastTick_ = std::chrono::steady_clock::now();
         return true;
     }
@@ -177,6 +178,7 @@ nlohmann::json SimHarness::describe() const
 {
     nlohmann::json harness;
     harness["longestPauseMs"] = milliseconds(longestPause_);
+    harness["longestPauseSinceSyncMs"] = milliseconds(longestPauseSinceSync_);
     harness["controlLinesRun"] = linesRun_;
     harness["syncsStarted"] = syncsStarted_;
     harness["syncsFinished"] = syncsFinished_;
@@ -194,6 +196,7 @@ void SimHarness::timerCallback()
 {
     const auto now = std::chrono::steady_clock::now();
     longestPause_ = std::max(longestPause_, now - lastTick_);
+    longestPauseSinceSync_ = std::max(longestPauseSinceSync_, now - lastTick_);
     lastTick_ = now;
     watchWindow();
     readControlFile();
@@ -239,7 +242,10 @@ void SimHarness::onSynchronisingChanged(bool synchronising)
     if (synchronising)
         ++syncsStarted_;
     else if (watched_ != nullptr && watched_->getApp().deviceState().connected.value)
+    {
         ++syncsFinished_;
+        longestPauseSinceSync_ = {};
+    }
 }
 
 } // namespace kvex::sevo::test

@@ -90,6 +90,8 @@ private:
     int linesRun_ = 0;
     std::chrono::steady_clock::time_point lastTick_;
     std::chrono::steady_clock::duration longestPause_{};
+    // The same since the latest synchronisation finished (the views it builds left out).
+    std::chrono::steady_clock::duration longestPauseSinceSync_{};
 };
 
 } // namespace kvex::sevo::test

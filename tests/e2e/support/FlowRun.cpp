@@ -173,7 +173,8 @@ void reportFigures(const FlowRun& run)
     const auto figures = run.harnessFigures();
     std::cout << "[ measure ] " << (test != nullptr ? test->name() : "flow") << ": resident "
               << run.residentKilobytes() << " kB, peak " << run.peakResidentKilobytes()
-              << " kB, longest message-thread pause " << figures.value("longestPauseMs", -1.0) << " ms\n";
+              << " kB, longest message-thread pause " << figures.value("longestPauseMs", -1.0) << " ms ("
+              << figures.value("longestPauseSinceSyncMs", -1.0) << " ms since the last finished sync)\n";
 }
 
 std::optional<int> FlowRun::quit()
