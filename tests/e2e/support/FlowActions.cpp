@@ -160,6 +160,16 @@ nlohmann::json catalogPreset(const std::string& family, int number)
     return nlohmann::json::parse(stream, nullptr, false);
 }
 
+nlohmann::json catalogEmptyPreset(const std::string& family)
+{
+    const char* source = std::getenv("SEVO_SOURCE_DIR");
+    const std::filesystem::path base = source != nullptr ? source : ".";
+    std::ifstream stream(base / "resources" / "catalog" / "empty-presets" / (family + ".json"));
+    if (!stream)
+        return nlohmann::json();
+    return nlohmann::json::parse(stream, nullptr, false);
+}
+
 std::string ownPreset(const std::string& family, int number, const std::string& name)
 {
     auto document = catalogPreset(family, number);
@@ -210,6 +220,15 @@ nlohmann::json& SimSeed::device(std::size_t index)
 void SimSeed::setPreset(std::size_t deviceIndex, int slot, const std::string& document)
 {
     device(deviceIndex)["presets"][std::to_string(slot)] = document;
+}
+
+void SimSeed::fillEmptySlots(std::size_t deviceIndex, const std::string& family)
+{
+    const auto empty = catalogEmptyPreset(family).dump();
+    auto& presets = device(deviceIndex)["presets"];
+    for (int slot = 1; slot <= ampsim::SimAmplifier::presetCount; ++slot)
+        if (!presets.contains(std::to_string(slot)))
+            presets[std::to_string(slot)] = empty;
 }
 
 void SimSeed::pointServicesAt(const std::string& accountBase, const std::string& analyticsBase)

@@ -59,6 +59,8 @@ std::string namedPreset(std::uint16_t productId, const std::string& name, double
 
 // Factory preset `number` (from 1) of the family ("kestrin-qz", "dovra-qz") as the catalog ships it.
 nlohmann::json catalogPreset(const std::string& family, int number);
+// The family's empty preset as the catalog ships it.
+nlohmann::json catalogEmptyPreset(const std::string& family);
 // That preset as a user's own under `name`: renamed, no longer marked as a factory preset.
 std::string ownPreset(const std::string& family, int number, const std::string& name);
 // A preset document's amplifier parameter, or null.
@@ -77,6 +79,9 @@ public:
 
     nlohmann::json& device(std::size_t index);
     void setPreset(std::size_t deviceIndex, int slot, const std::string& document);
+    // Every slot not set so far holds the family's empty preset as the catalog has it (the one the
+    // editor knows as empty), rather than the simulator's own placeholder.
+    void fillEmptySlots(std::size_t deviceIndex, const std::string& family);
     // The services file: the account services and usage reports at the loopback bases given.
     void pointServicesAt(const std::string& accountBase, const std::string& analyticsBase);
     void write();
