@@ -96,7 +96,7 @@ TEST_F(FlowPresetsLoadTest, DraggingARowMovesThePresetOnTheAmplifier)
     click(waitForTitled("Reorder / Clear Presets"));
     const auto from = dragHandleOf(presetRow(0));
     const auto onto = presetRow(3);
-    dragFromTo(from.centreX(), from.centreY(), from.centreX(), onto.centreY());
+    dragSteadily(from.centreX(), from.centreY(), from.centreX(), onto.centreY());
 
     // Dropped on the fourth row, the first preset follows it, on the amplifier as in the list.
     const std::vector<std::string> expected{padded(nameOfSlot(2)), padded(nameOfSlot(3)),

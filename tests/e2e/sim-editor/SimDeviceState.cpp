@@ -6,6 +6,7 @@
 #include "amp-sim/UpdateModeDevice.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 namespace kvex::sevo::test
@@ -28,9 +29,14 @@ std::string fingerprint(const std::vector<std::uint8_t>& bytes)
 nlohmann::json describeAmplifier(const ampsim::SimAmplifier& amplifier)
 {
     nlohmann::json state;
-    auto& presets = state["presets"] = nlohmann::json::array();
-    for (int slot = 1; slot <= ampsim::SimAmplifier::presetCount; ++slot)
-        presets.push_back(amplifier.preset(slot));
+    // Every slot only for the flows that ask for it: the dump stays light for those that flood
+    // the editor with requests for it.
+    if (const char* slots = std::getenv("SEVO_SIM_DUMP_SLOTS"); slots != nullptr && *slots == '1')
+    {
+        auto& presets = state["presets"] = nlohmann::json::array();
+        for (int slot = 1; slot <= ampsim::SimAmplifier::presetCount; ++slot)
+            presets.push_back(amplifier.preset(slot));
+    }
     state["currentSlot"] = amplifier.currentSlot();
     state["currentEdited"] = amplifier.currentEdited();
     state["auditioning"] = amplifier.auditioning();

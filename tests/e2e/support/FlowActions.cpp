@@ -98,6 +98,19 @@ std::optional<Box> listRow(const nlohmann::json& listView, int row, int rowHeigh
     return box;
 }
 
+void dragSteadily(int fromX, int fromY, int toX, int toY)
+{
+    runTool({"xdotool", "mousemove", std::to_string(fromX), std::to_string(fromY), "mousedown", "1"});
+    constexpr int steps = 12;
+    for (int step = 1; step <= steps; ++step)
+        runTool({"xdotool", "mousemove", std::to_string(fromX + (toX - fromX) * step / steps),
+                 std::to_string(fromY + (toY - fromY) * step / steps)});
+    // A few more moves on the spot, so the drop target follows the pointer before it is let go.
+    for (int still = 0; still < 3; ++still)
+        runTool({"xdotool", "mousemove", std::to_string(toX + (still % 2)), std::to_string(toY)});
+    runTool({"xdotool", "mousemove", std::to_string(toX), std::to_string(toY), "mouseup", "1"});
+}
+
 void clickPoint(int x, int y, int button)
 {
     clickAt(x, y, button);
@@ -203,6 +216,7 @@ SimSeed::SimSeed()
 SimSeed::~SimSeed()
 {
     ::unsetenv("SEVO_SIM_SEED");
+    ::unsetenv("SEVO_SIM_DUMP_SLOTS");
     std::error_code ignored;
     std::filesystem::remove(file_, ignored);
 }
@@ -247,6 +261,7 @@ void SimSeed::write()
 {
     std::ofstream(file_, std::ios::trunc) << seed_.dump();
     ::setenv("SEVO_SIM_SEED", file_.c_str(), 1);
+    ::setenv("SEVO_SIM_DUMP_SLOTS", "1", 1);
 }
 
 } // namespace kvex::sevo::e2e
