@@ -755,5 +755,23 @@ TEST_F(RootFlowsTest, FactoryRowsStageWithTheKeyboardDelayAndReturnAuditionsTheS
     ASSERT_TRUE(FlowRig::pumpUntil([&] { return !rig->requestsOf(Request::kAuditionPreset).empty(); }));
 }
 
+TEST_F(RootFlowsTest, ABankChangeDropsThePendingKeyboardLoadAndTheListStopsWaitingForIt)
+{
+    build();
+    auto& app = *rig->app;
+    rig->dragHost.list.keyPressed(juce::KeyPress(juce::KeyPress::downKey));
+    ASSERT_TRUE(rig->ampList().loadPending.value);
+    const int cancelsBefore = rig->cancels;
+    app.deviceListViewModel().presetBank.set(PresetBank::FactoryPresets);
+    EXPECT_GT(rig->cancels, cancelsBefore);
+    EXPECT_FALSE(static_cast<bool>(rig->delay.pending));
+    EXPECT_FALSE(rig->ampList().loadPending.value);
+
+    // The list follows the amplifier's current preset again.
+    app.deviceListViewModel().presetBank.set(PresetBank::MyAmpPresets);
+    rig->amp->reportPresetLoaded(8);
+    EXPECT_TRUE(FlowRig::pumpUntil([&] { return rig->ampList().selectedSlot() == 7; }));
+}
+
 } // namespace
 } // namespace kvex::sevo::ui

@@ -151,6 +151,15 @@ void PresetActionFlows::connect()
     // A new undo step ends the chooser that opened the previous one.
     connections += chain.focusMoved.connect([this] { host.dismissDialogsFor(DismissFlag::unitChooser); });
 
+    // A bank change drops the pending keyboard load; the list it was armed in must not keep waiting
+    // for it (a list waiting for a load ignores the amplifier's reports of its current preset).
+    connections += bankList.presetBank.connect(
+        [this](const PresetBank&)
+        {
+            host.cancelDeferredLoad();
+            ampList().loadPending.set(false);
+            factoryList().loadPending.set(false);
+        });
     bankList.rowFilter = [this](int row)
     {
         return canSelectBankRow(row);
