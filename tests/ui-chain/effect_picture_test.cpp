@@ -105,6 +105,29 @@ TEST(EffectPicture, AmplifierShowsItsFaceAndKnobsButNoPadOrBannerAndItsLampOnlyL
     EXPECT_EQ(lamp.getX(), static_cast<int>(std::floor(2.0f * large.picture->layout()->indicator.x * 0.5f)));
 }
 
+// The unit definitions name each control's look ("knob_large") beside its display name; the
+// caption under a knob is the name a player reads.
+TEST(EffectPicture, EveryKnobIsCaptionedWithItsParametersDisplayName)
+{
+    const std::pair<const char*, const char*> nodes[] = {{"DIRI_ChimeClassA", "amp"},
+                                                         {"DIRI_AnalogDelay", "delay"}};
+    for (const auto& [id, nodeId] : nodes)
+    {
+        const auto node = unit(id, nodeId);
+        Picture made(builtInLooks(), node, true);
+        const auto& owner = node.parameterOwner();
+        ASSERT_EQ(made.picture->knobs().size(), owner.dspParameterCount()) << id;
+        for (std::size_t i = 0; i < owner.dspParameterCount(); ++i)
+        {
+            const auto parameter = owner.dspParameterAt(i).lock();
+            ASSERT_NE(parameter, nullptr);
+            EXPECT_EQ(made.picture->knobs()[i]->getCaption().getText().toStdString(),
+                      parameter->displayName())
+                << id << " " << parameter->controlId();
+        }
+    }
+}
+
 TEST(EffectPicture, EffectShowsBannerPadAndALampThatFollowsBypass)
 {
     const auto delay = unit("DIRI_AnalogDelay", "delay");

@@ -226,8 +226,8 @@ void EffectSkeuoComponent::buildFromLayout(const model::NodeModel& node, const S
     for (const auto& [parameter, entry] : parameters)
     {
         const double position = static_cast<double>(entry->value.getValue());
-        if (auto knob = makeKnob(parameter->paramGuiObjectNameMaximized(), parameter->controlId(), position,
-                                 parameter->numTicks()))
+        if (auto knob =
+                makeKnob(parameter->displayName(), parameter->controlId(), position, parameter->numTicks()))
         {
             knob->getValueObject().referTo(entry->value);
         }
