@@ -234,7 +234,9 @@ TEST(DialogComponentManager, MenuRowsAreNumberedFromOneWithTheirInfoAndState)
         const auto& item = it.getItem();
         ids.push_back(item.itemID);
         enabled.push_back(item.isEnabled);
-        ASSERT_NE(dynamic_cast<PopupItemComponent*>(item.customComponent.get()), nullptr);
+        const auto* row = dynamic_cast<PopupItemComponent*>(item.customComponent.get());
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->isEntryEnabled(), item.isEnabled) << "the row looks as choosable as it is";
         info.push_back(item.customComponent->getProperties()["infoMessage"].toString());
     }
     EXPECT_EQ(ids, (std::vector<int>{1, 2, 3}));

@@ -55,6 +55,26 @@ TEST(PopupItemComponentTest, OnlyLaterRowsHaveALineAtTheirTop)
     EXPECT_EQ(later.getProperties()["infoMessage"].toString(), "Pastes the copied preset");
 }
 
+TEST(PopupItemComponentTest, ARowThatCannotBeChosenShowsItsTextDimmed)
+{
+    PopupItemComponent row("Clear", true);
+    EXPECT_TRUE(row.isEntryEnabled());
+    row.setSize(260, 44);
+    paintToImage(row);
+    const auto enabledText = row.getItem().getLabel().findColour(juce::Label::textColourId);
+    EXPECT_EQ(enabledText, juce::Colour(0xffaaaaaa));
+
+    row.setEntryEnabled(false);
+    paintToImage(row);
+    const auto dimmedText = row.getItem().getLabel().findColour(juce::Label::textColourId);
+    EXPECT_LT(dimmedText.getAlpha(), enabledText.getAlpha());
+    EXPECT_EQ(dimmedText.withAlpha(1.0f), enabledText.withAlpha(1.0f)) << "the same colour, only fainter";
+
+    row.setEntryEnabled(true);
+    paintToImage(row);
+    EXPECT_EQ(row.getItem().getLabel().findColour(juce::Label::textColourId), enabledText);
+}
+
 class TooltipLabelTest : public testing::Test
 {
 protected:

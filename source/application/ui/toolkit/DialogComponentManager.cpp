@@ -93,6 +93,7 @@ void DialogComponentManager::showMenu(juce::Component& target, const std::vector
         auto row = std::make_unique<PopupItemComponent>(juce::String(entry.text), i == 0);
         if (entry.hasInfo)
             row->setInfo(juce::String(entry.infoText));
+        row->setEntryEnabled(entry.enabled);
         juce::PopupMenu::Item item;
         item.itemID = static_cast<int>(i) + 1;
         item.text = juce::String(entry.text);

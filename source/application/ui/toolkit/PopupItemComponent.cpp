@@ -5,6 +5,11 @@
 namespace kvex::sevo::ui
 {
 
+namespace
+{
+constexpr float disabledTextAlpha = 0.4f;
+}
+
 PopupItemComponent::PopupItemComponent(const juce::String& rowText, bool first)
     : juce::PopupMenu::CustomComponent(true)
     , text(rowText)
@@ -23,6 +28,12 @@ void PopupItemComponent::setInfo(const juce::String& message)
     getProperties().set("infoMessage", message);
 }
 
+void PopupItemComponent::setEntryEnabled(bool enabled)
+{
+    entryEnabled = enabled;
+    repaint();
+}
+
 void PopupItemComponent::getIdealSize(int& idealWidthOut, int& idealHeightOut)
 {
     idealWidthOut = idealWidth;
@@ -32,8 +43,9 @@ void PopupItemComponent::getIdealSize(int& idealWidthOut, int& idealHeightOut)
 void PopupItemComponent::paint(juce::Graphics&)
 {
     // The menu tells the row it is highlighted by repainting it.
-    const bool highlighted = isItemHighlighted();
-    item.textColour.set(highlighted ? Palette::rowSelectedText : Palette::rowText);
+    const bool highlighted = entryEnabled && isItemHighlighted();
+    const auto textColour = highlighted ? Palette::rowSelectedText : Palette::rowText;
+    item.textColour.set(entryEnabled ? textColour : textColour.withMultipliedAlpha(disabledTextAlpha));
     item.background.set(highlighted ? Palette::selectionBackground : Palette::rowBackground);
 }
 

@@ -8,7 +8,7 @@ namespace kvex::sevo::ui
 {
 
 // One row of the program's context menus: its text left-aligned, a separator line at its top
-// except on the first row, highlighted while the menu points at it.
+// except on the first row, highlighted while the menu points at it, dimmed when it cannot be chosen.
 class PopupItemComponent : public juce::PopupMenu::CustomComponent
 {
 public:
@@ -21,6 +21,9 @@ public:
 
     // Gives the row a help entry: its text as the title.
     void setInfo(const juce::String& message);
+    // A row the menu will not choose shows its text dimmed and never highlights.
+    void setEntryEnabled(bool enabled);
+    bool isEntryEnabled() const { return entryEnabled; }
 
     BorderedLabel& getItem() { return item; }
 
@@ -31,6 +34,7 @@ public:
 private:
     const juce::String text;
     BorderedLabel item;
+    bool entryEnabled = true;
 };
 
 } // namespace kvex::sevo::ui
