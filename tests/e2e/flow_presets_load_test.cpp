@@ -94,9 +94,43 @@ TEST_F(FlowPresetsLoadTest, DraggingARowMovesThePresetOnTheAmplifier)
     ASSERT_FALSE(HasFatalFailure());
     // Rows are dragged by their handles, shown in the list's reorder mode.
     click(waitForTitled("Reorder / Clear Presets"));
+    // The rows are laid out again for the mode: take their places once the handles show.
+    ASSERT_TRUE(waitForWindow(
+        [](const nlohmann::json& dump)
+        {
+            const auto items = findShowing(
+                dump["window"], [](const nlohmann::json& node)
+                { return node.value("class", std::string()).find("PresetListItem") != std::string::npos; });
+            return !items.empty() &&
+                   !findShowing(items.front(),
+                                [](const nlohmann::json& node) {
+                                    return node.value("class", std::string()).find("DrawableButton") !=
+                                           std::string::npos;
+                                })
+                        .empty();
+        }));
     const auto from = dragHandleOf(presetRow(0));
     const auto onto = presetRow(3);
-    dragSteadily(from.centreX(), from.centreY(), from.centreX(), onto.centreY());
+    runTool({"xdotool", "mousemove", std::to_string(from.centreX()), std::to_string(from.centreY()),
+             "mousedown", "1"});
+    for (int step = 1; step <= 12; ++step)
+        runTool({"xdotool", "mousemove", std::to_string(from.centreX()),
+                 std::to_string(from.centreY() + (onto.centreY() - from.centreY()) * step / 12)});
+    // Let go only once the dragged row's image has followed the pointer onto the target row.
+    const bool followed = waitForWindow(
+        [&](const nlohmann::json& dump)
+        {
+            runTool({"xdotool", "mousemove", std::to_string(from.centreX()), std::to_string(onto.centreY())});
+            const auto images = findShowing(
+                dump["window"],
+                [](const nlohmann::json& node) {
+                    return node.value("class", std::string()).find("DragImageComponent") != std::string::npos;
+                });
+            return !images.empty() && boxOf(images.front()).y < onto.centreY() &&
+                   boxOf(images.front()).y + boxOf(images.front()).height > onto.y;
+        });
+    runTool({"xdotool", "mouseup", "1"});
+    ASSERT_TRUE(followed) << "the dragged row never reached the target";
 
     // Dropped on the fourth row, the first preset follows it, on the amplifier as in the list.
     const std::vector<std::string> expected{padded(nameOfSlot(2)), padded(nameOfSlot(3)),

@@ -98,19 +98,6 @@ std::optional<Box> listRow(const nlohmann::json& listView, int row, int rowHeigh
     return box;
 }
 
-void dragSteadily(int fromX, int fromY, int toX, int toY)
-{
-    runTool({"xdotool", "mousemove", std::to_string(fromX), std::to_string(fromY), "mousedown", "1"});
-    constexpr int steps = 12;
-    for (int step = 1; step <= steps; ++step)
-        runTool({"xdotool", "mousemove", std::to_string(fromX + (toX - fromX) * step / steps),
-                 std::to_string(fromY + (toY - fromY) * step / steps)});
-    // A few more moves on the spot, so the drop target follows the pointer before it is let go.
-    for (int still = 0; still < 3; ++still)
-        runTool({"xdotool", "mousemove", std::to_string(toX + (still % 2)), std::to_string(toY)});
-    runTool({"xdotool", "mousemove", std::to_string(toX), std::to_string(toY), "mouseup", "1"});
-}
-
 void clickPoint(int x, int y, int button)
 {
     clickAt(x, y, button);

@@ -44,8 +44,6 @@ std::optional<Box> listRow(const nlohmann::json& listView, int row, int rowHeigh
 // Input from outside, as a user gives it (xdotool on the display the tests run on).
 void click(const Box& box, int button = 1);
 void clickPoint(int x, int y, int button = 1);
-// A drag that lingers on its end point before letting go, for drops whose target follows the pointer.
-void dragSteadily(int fromX, int fromY, int toX, int toY);
 
 // The simulated device `index` of a dump (attach order); null when absent.
 const nlohmann::json& simDevice(const nlohmann::json& dump, std::size_t index = 0);
