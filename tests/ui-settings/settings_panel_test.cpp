@@ -356,6 +356,11 @@ TEST_F(SettingsPanelTest, TheBackupRowNeedsBothControllersAvailable)
     EXPECT_EQ(category(), Category::backupRestore);
     EXPECT_EQ(panel->pageSwitch().currentChild(), &panel->backupRestorePage());
     EXPECT_TRUE(panel->backupRestorePage().isVisible());
+
+    // The page's back arrow returns to the column.
+    click(panel->backupRestorePage().detailHeader());
+    EXPECT_EQ(category(), Category::main);
+    EXPECT_EQ(panel->pageSwitch().currentChild(), &panel->mainColumn());
 }
 
 TEST_F(SettingsPanelTest, TheAboutRowsOpenTheMakersPagesAndReportTheClick)

@@ -3,9 +3,8 @@
 #include "analytics/Analytics.h"
 #include "model/App.h"
 #include "platform/UrlLauncher.h"
-#include "ui/toolkit/Bindings.h"
-#include "ui/settings/SettingDetailHeader.h"
 #include "ui/shell/InfoText.h"
+#include "ui/toolkit/Bindings.h"
 #include "util/Logging.h"
 
 #include <utility>
@@ -34,31 +33,6 @@ const char* siteName(connect::WebPage page)
     return "web";
 }
 
-// The backup-and-restore page until its own lands: its heading, whose back arrow returns to the
-// column.
-class BackupRestoreStandIn : public CorvaneComponent
-{
-public:
-    BackupRestoreStandIn(Settings& settings, const AssetCatalog& assets)
-        : header("Backup and Restore", assets.drawable("iconarrowleft"))
-    {
-        background.set(juce::Colour(SettingsRow::backgroundArgb));
-        addAndMakeVisible(header);
-        backConnection = header.getClickGesture().clicked.connect(
-            [&settings] { settings.category.set(Settings::Category::main); });
-    }
-
-    void resized() override
-    {
-        CorvaneComponent::resized();
-        header.setBounds(0, 0, getWidth(), 65);
-    }
-
-private:
-    SettingDetailHeader header;
-    ScopedConnection backConnection;
-};
-
 } // namespace
 
 SettingsPanel::SettingsPanel(App& model)
@@ -71,7 +45,8 @@ SettingsPanel::SettingsPanel(App& model, connect::ServiceSettings webSites)
     , settings(model.settings())
     , sites(std::move(webSites))
     , quickAccess(model.settings(), model.assetCatalog())
-    , backupRestore(std::make_unique<BackupRestoreStandIn>(model.settings(), model.assetCatalog()))
+    , backupRestore(model.settings(), model.assetCatalog(), model.backupController(),
+                    model.restoreController())
     , account(model.corvaneConnect())
     , usbGain(model.settings())
     , settingsFooter(model.settings())
@@ -224,7 +199,7 @@ void SettingsPanel::openWebPage(connect::WebPage page)
 void SettingsPanel::wirePages()
 {
     pages.add(Settings::Category::main, column);
-    pages.add(Settings::Category::backupRestore, *backupRestore);
+    pages.add(Settings::Category::backupRestore, backupRestore);
     pages.add(Settings::Category::quickAccess, quickAccess);
     connections += bindProperty(settings.category, pages.key);
     addAndMakeVisible(pages);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "connect/ServiceSettings.h"
+#include "ui/settings/BackupRestorePanel.h"
 #include "ui/settings/CorvaneConnectPanel.h"
 #include "ui/settings/QASlotsPanel.h"
 #include "ui/settings/SectionHeader.h"
@@ -13,8 +14,6 @@
 #include "ui/toolkit/LinearLayout.h"
 #include "ui/toolkit/ObservableProperty.h"
 #include "ui/toolkit/ScopedConnectionList.h"
-
-#include <memory>
 
 namespace kvex::sevo::ui
 {
@@ -56,7 +55,7 @@ public:
     SwappableComponent<Settings::Category>& pageSwitch() { return pages; }
     LinearLayout& mainColumn() { return column; }
     QASlotsPanel& quickAccessPage() { return quickAccess; }
-    juce::Component& backupRestorePage() { return *backupRestore; }
+    BackupRestorePanel& backupRestorePage() { return backupRestore; }
     CorvaneConnectPanel& accountRow() { return account; }
     SettingsRow& usbRow() { return usb; }
     SettingsRow& tunerRow() { return tuner; }
@@ -83,7 +82,7 @@ private:
     Settings& settings;
     connect::ServiceSettings sites;
     QASlotsPanel quickAccess;
-    std::unique_ptr<juce::Component> backupRestore;
+    BackupRestorePanel backupRestore;
     LinearLayout column;
     SectionHeader accountHeader{"CORVANE CONNECT"};
     CorvaneConnectPanel account;
