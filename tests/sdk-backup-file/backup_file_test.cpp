@@ -5,11 +5,15 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
+#include <random>
 #include <stdexcept>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -175,20 +179,92 @@ TEST_F(BackupFileTest, WriteFailuresAreReported)
     }
 }
 
+// Takes bytes up to a limit and refuses the rest, as a disk that fills up part-way does.
+class RefusingBuffer : public std::streambuf
+{
+public:
+    explicit RefusingBuffer(std::size_t limit)
+        : limit(limit)
+    {
+    }
+    const std::string& taken() const { return bytes; }
+
+protected:
+    int overflow(int c) override
+    {
+        if (c == traits_type::eof())
+        {
+            return traits_type::not_eof(c);
+        }
+        const char one = traits_type::to_char_type(c);
+        return xsputn(&one, 1) == 1 ? c : traits_type::eof();
+    }
+    std::streamsize xsputn(const char* data, std::streamsize count) override
+    {
+        const auto room = static_cast<std::streamsize>(limit - bytes.size());
+        const auto accepted = std::min(count, room);
+        bytes.append(data, static_cast<std::size_t>(accepted));
+        return accepted;
+    }
+
+private:
+    std::size_t limit;
+    std::string bytes;
+};
+
+// Text the compressor cannot shrink much, so it writes out while the text is still going in.
+nlohmann::json incompressibleContents()
+{
+    std::mt19937 random(7);
+    std::string noise;
+    for (int i = 0; i < 200000; ++i)
+    {
+        noise.push_back(static_cast<char>('a' + random() % 26));
+    }
+    return nlohmann::json{{"family", "kestrin-qz"}, {"noise", noise}};
+}
+
+TEST(BackupStreamTest, AStreamThatRefusesPartWayIsNotReportedAsSuccess)
+{
+    const auto contents = incompressibleContents();
+    RefusingBuffer roomy(std::numeric_limits<std::size_t>::max() / 2);
+    std::ostream whole(&roomy);
+    BackupFileQZ::writeStream(whole, contents, "roomy");
+    ASSERT_EQ(zlibInflate(roomy.taken()), contents.dump());
+
+    RefusingBuffer full(roomy.taken().size() / 2);
+    std::ostream partial(&full);
+    try
+    {
+        BackupFileQZ::writeStream(partial, contents, "half");
+        FAIL() << "a stream that took " << full.taken().size() << " of " << roomy.taken().size()
+               << " bytes passed";
+    }
+    catch (const std::runtime_error& e)
+    {
+        EXPECT_STREQ(e.what(), "BackupQZ could not write \"half\"!");
+    }
+}
+
+// Small contents fail only when the file is closed; large ones while the compressor still writes,
+// where a refused write must not leave it retrying for ever.
 TEST_F(BackupFileTest, FullDiskIsNotReportedAsSuccess)
 {
     if (!fs::exists("/dev/full"))
     {
         GTEST_SKIP() << "no /dev/full";
     }
-    try
+    for (const auto& contents : {sampleContents, incompressibleContents()})
     {
-        BackupFileQZ::writeFile("/dev/full", sampleContents);
-        FAIL() << "write to a full device succeeded";
-    }
-    catch (const std::runtime_error& e)
-    {
-        EXPECT_STREQ(e.what(), "BackupQZ could not write \"/dev/full\"!");
+        try
+        {
+            BackupFileQZ::writeFile("/dev/full", contents);
+            ADD_FAILURE() << "write to a full device succeeded";
+        }
+        catch (const std::runtime_error& e)
+        {
+            EXPECT_STREQ(e.what(), "BackupQZ could not write \"/dev/full\"!");
+        }
     }
 }
 

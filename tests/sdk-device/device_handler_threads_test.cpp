@@ -2,6 +2,8 @@
 // reports routed, time-outs, late answers, closing, and a knob burst that overflows the queue.
 #include "events/AllEvents.h"
 #include "interface/SevoDeviceBaseEventHandler.h"
+#include "support/CountingTransport.h"
+#include "support/GatedTranslator.h"
 #include "support/RecordingModel.h"
 #include "support/SimLink.h"
 
@@ -16,6 +18,8 @@
 #include <vector>
 
 using namespace kvex::sevo::events;
+using devicetest::CountingTransport;
+using devicetest::GatedTranslator;
 using devicetest::RecordingModel;
 using devicetest::SimLink;
 using kvex::ampsim::SimAmplifier;
@@ -28,6 +32,9 @@ namespace
 constexpr std::int64_t patientMs = 30000;
 // Short, for the tests that mean to run into the time-out.
 constexpr std::int64_t impatientMs = 100;
+// For the tests that run into one time-out on purpose and then need the next answer in time even
+// on a loaded machine.
+constexpr std::int64_t raceMs = 1000;
 
 CorvaneMessageQZ edited(bool value, ResponseType type)
 {
@@ -83,6 +90,17 @@ protected:
         handler->resumeReceiving();
     }
 
+    // The same handler over wrappers that let a test stop the receive thread between taking a final
+    // answer as awaited and completing the request, and see the worker's sends and the polls.
+    void startWatchedHandler(std::int64_t timeoutMs)
+    {
+        watchedTransport = std::make_shared<CountingTransport>(sim.transport());
+        gatedTranslator = std::make_shared<GatedTranslator>(sim.translator());
+        handler = std::make_unique<SevoDeviceBaseEventHandler>(&model, timeoutMs);
+        handler->setupMsgTransportAndTranslator(watchedTransport, gatedTranslator);
+        handler->resumeReceiving();
+    }
+
     // A request answered by one final answer the model then records: everything handed over
     // before it is complete once it arrives.
     void postSentinelAndWait()
@@ -94,6 +112,8 @@ protected:
 
     SimLink sim;
     RecordingModel model;
+    std::shared_ptr<CountingTransport> watchedTransport;
+    std::shared_ptr<GatedTranslator> gatedTranslator;
     std::unique_ptr<SevoDeviceBaseEventHandler> handler;
 };
 
@@ -245,6 +265,63 @@ TEST_F(HandlerScenario, LateFinalAnswerBelongsToNobody)
     postSentinelAndWait();
 
     EXPECT_EQ(model.events(), (std::vector<std::string>{"LoadPreset(8)+u", "Connection(true)"}));
+}
+
+// A report the amplifier sends after a request timed out is nobody's partial answer: it reaches the
+// model at once instead of waiting for a request that was given up.
+TEST_F(HandlerScenario, PartialAnswerAfterATimeOutGoesStraightToTheModel)
+{
+    startHandler(impatientMs);
+    sim.amp().silence(1);
+    handler->post(std::make_unique<RequestUsbGainEvent>());
+    ASSERT_TRUE(model.waitForPublication("disconnected true"));
+
+    sim.amp().sendToHost(edited(true, NOT_LAST_ACK));
+    ASSERT_TRUE(model.waitForEventCount(1));
+    postSentinelAndWait();
+
+    EXPECT_EQ(model.events(), (std::vector<std::string>{"PresetEdited(true)", "Connection(true)"}));
+}
+
+// The final answer of a timed-out request completes after the worker gave up on it, before the next
+// request goes out: the next request must wait for its own answer, not take the stale one.
+TEST_F(HandlerScenario, AnswerCompletedAfterATimeOutIsNotTakenByTheNextRequest)
+{
+    startWatchedHandler(raceMs);
+    gatedTranslator->holdNextFinalAnswer();
+    handler->post(std::make_unique<RequestUsbGainEvent>());
+    ASSERT_TRUE(gatedTranslator->awaitHeldAnswer());
+    ASSERT_TRUE(model.waitForPublication("disconnected true"));
+
+    const auto pollsBefore = watchedTransport->polls();
+    gatedTranslator->release();
+    // The receive thread polls again only once it has finished with the stale answer.
+    ASSERT_TRUE(watchedTransport->waitForPolls(pollsBefore + 1));
+    handler->post(std::make_unique<RequestFirmwareVersionEvent>());
+    ASSERT_TRUE(model.waitForEventCount(1));
+    postSentinelAndWait();
+
+    EXPECT_EQ(model.events(), (std::vector<std::string>{"Firmware(2.0.6)", "Connection(true)"}));
+}
+
+// The final answer of a timed-out request completes only after the next request went out: it must
+// neither end the next request's wait nor clear its flags, so the next request's own answer arrives.
+TEST_F(HandlerScenario, AnswerCompletedAfterTheNextRequestWentOutBelongsToNobody)
+{
+    startWatchedHandler(raceMs);
+    gatedTranslator->holdNextFinalAnswer();
+    handler->post(std::make_unique<RequestUsbGainEvent>());
+    ASSERT_TRUE(gatedTranslator->awaitHeldAnswer());
+    ASSERT_TRUE(model.waitForPublication("disconnected true"));
+
+    handler->post(std::make_unique<RequestFirmwareVersionEvent>());
+    ASSERT_TRUE(watchedTransport->waitForSends(2));
+    gatedTranslator->release();
+    ASSERT_TRUE(model.waitForEventCount(1));
+    postSentinelAndWait();
+
+    EXPECT_EQ(model.events(), (std::vector<std::string>{"Firmware(2.0.6)", "Connection(true)"}));
+    EXPECT_EQ(model.publications(), (std::vector<std::string>{"connected false", "disconnected true"}));
 }
 
 TEST_F(HandlerScenario, CommandWithoutAMessageDoesNotWaitForAnAnswer)

@@ -51,6 +51,35 @@ std::string presetCountError(size_t found, size_t required)
            std::to_string(required) + "!";
 }
 
+// Hands the compressed bytes to the destination and notes when it takes fewer than it was given (a
+// full disk). It always reports every byte as taken: the compressor treats a short count as "try
+// again" and would retry the refused bytes for ever.
+class CheckedSink
+{
+public:
+    using char_type = char;
+    using category = io::sink_tag;
+
+    CheckedSink(std::streambuf& destination, bool& refused)
+        : destination(&destination)
+        , refused(&refused)
+    {
+    }
+
+    std::streamsize write(const char* bytes, std::streamsize count)
+    {
+        if (!*refused && destination->sputn(bytes, count) != count)
+        {
+            *refused = true;
+        }
+        return count;
+    }
+
+private:
+    std::streambuf* destination;
+    bool* refused;
+};
+
 // Collects inflated text and refuses to grow past the cap.
 class CappedTextSink
 {
@@ -79,27 +108,41 @@ private:
 };
 } // namespace
 
-void BackupFileQZ::writeFile(const std::string& path, const nlohmann::json& contents)
+void BackupFileQZ::writeStream(std::ostream& out, const nlohmann::json& contents, const std::string& path)
 {
-    const std::string text = contents.dump();
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file.is_open())
+    std::streambuf* destination = out.rdbuf();
+    if (destination == nullptr)
     {
-        throw std::runtime_error("BackupQZ could not open " + quoted(path) + " for writing!");
+        throw std::runtime_error("BackupQZ could not write " + quoted(path) + "!");
     }
+    const std::string text = contents.dump();
+    bool refused = false;
+    std::streamsize written = 0;
     {
         io::filtering_ostreambuf compressed;
         compressed.push(io::zlib_compressor(io::zlib_params(io::zlib::default_compression, io::zlib::deflated,
                                                             15, 8, io::zlib::default_strategy),
                                             bufferSize));
-        compressed.push(file, bufferSize);
-        const auto written = compressed.sputn(text.data(), static_cast<std::streamsize>(text.size()));
+        compressed.push(CheckedSink(*destination, refused), bufferSize);
+        written = compressed.sputn(text.data(), static_cast<std::streamsize>(text.size()));
         io::close(compressed);
-        if (written != static_cast<std::streamsize>(text.size()))
-        {
-            throw std::runtime_error("BackupQZ could not write " + quoted(path) + "!");
-        }
     }
+    // The compressor writes to the stream's buffer directly, so a refused write leaves no mark on the
+    // stream itself: only the counts tell.
+    if (refused || written != static_cast<std::streamsize>(text.size()))
+    {
+        throw std::runtime_error("BackupQZ could not write " + quoted(path) + "!");
+    }
+}
+
+void BackupFileQZ::writeFile(const std::string& path, const nlohmann::json& contents)
+{
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (!file.is_open())
+    {
+        throw std::runtime_error("BackupQZ could not open " + quoted(path) + " for writing!");
+    }
+    writeStream(file, contents, path);
     file.close();
     // A full disk shows only here; a partial file must not pass for a backup.
     if (file.fail())

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,10 @@ public:
     /// replacing any file at the path. Throws std::runtime_error when the file cannot be opened
     /// or written.
     static void writeFile(const std::string& path, const nlohmann::json& contents);
+
+    /// The same compressed text into a stream; path names the destination in the error. Throws
+    /// std::runtime_error unless the stream took every byte.
+    static void writeStream(std::ostream& out, const nlohmann::json& contents, const std::string& path);
 
     /// Inflates the whole file and parses it (a leading UTF-8 byte-order mark is skipped).
     /// Throws std::runtime_error for a file that cannot be opened or inflates beyond

@@ -1,0 +1,76 @@
+#include "support/CountingTransport.h"
+
+#include <chrono>
+#include <utility>
+
+namespace devicetest
+{
+
+namespace
+{
+constexpr auto hangGuard = std::chrono::seconds(60);
+}
+
+CountingTransport::CountingTransport(std::shared_ptr<IMessageTransport> inner)
+    : inner(std::move(inner))
+{
+}
+
+bool CountingTransport::isConnected()
+{
+    return inner->isConnected();
+}
+
+bool CountingTransport::send(std::unique_ptr<CorvaneMessageQZ> message)
+{
+    const bool accepted = inner->send(std::move(message));
+    std::lock_guard<std::mutex> lock(mutex);
+    ++sends;
+    changed.notify_all();
+    return accepted;
+}
+
+void CountingTransport::receive()
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        ++polls_;
+        changed.notify_all();
+    }
+    inner->receive();
+}
+
+void CountingTransport::processMessages()
+{
+    inner->processMessages();
+}
+
+bool CountingTransport::isMessageWaiting()
+{
+    return inner->isMessageWaiting();
+}
+
+std::unique_ptr<CorvaneMessageQZ> CountingTransport::retrieveDecodedMessage()
+{
+    return inner->retrieveDecodedMessage();
+}
+
+std::size_t CountingTransport::polls() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return polls_;
+}
+
+bool CountingTransport::waitForSends(std::size_t count) const
+{
+    std::unique_lock<std::mutex> lock(mutex);
+    return changed.wait_for(lock, hangGuard, [&] { return sends >= count; });
+}
+
+bool CountingTransport::waitForPolls(std::size_t count) const
+{
+    std::unique_lock<std::mutex> lock(mutex);
+    return changed.wait_for(lock, hangGuard, [&] { return polls_ >= count; });
+}
+
+} // namespace devicetest

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "messaging/IMessageTransport.h"
+
+#include <condition_variable>
+#include <cstddef>
+#include <memory>
+#include <mutex>
+
+namespace devicetest
+{
+
+/// Passes everything to the real transport and counts the requests handed to it and the receive
+/// thread's polls, so a test can tell when the worker has sent and when the receive thread has
+/// finished what it was doing.
+class CountingTransport : public kvex::sevo::messaging::IMessageTransport
+{
+public:
+    explicit CountingTransport(std::shared_ptr<IMessageTransport> inner);
+
+    bool isConnected() override;
+    bool send(std::unique_ptr<CorvaneMessageQZ> message) override;
+    void receive() override;
+    void processMessages() override;
+    bool isMessageWaiting() override;
+    std::unique_ptr<CorvaneMessageQZ> retrieveDecodedMessage() override;
+
+    std::size_t polls() const;
+    /// Waits until at least count requests were handed over (a bound keeps a broken test from hanging).
+    bool waitForSends(std::size_t count) const;
+    bool waitForPolls(std::size_t count) const;
+
+private:
+    std::shared_ptr<IMessageTransport> inner;
+    mutable std::mutex mutex;
+    mutable std::condition_variable changed;
+    std::size_t sends = 0;
+    std::size_t polls_ = 0;
+};
+
+} // namespace devicetest
