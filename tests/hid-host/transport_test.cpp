@@ -1,12 +1,10 @@
 // The device layer's transport: every transport object reaches the one process-wide link.
 #include "amp-sim/NormalModeDevice.h"
+#include "common/LogCapture.h"
 #include "amp-sim/ScopedAttachment.h"
 #include "hid-host/QZMessageFactory.h"
 #include "messaging/MessageTransportQZ.h"
 #include "messaging/QZMessageManagerWrapper.h"
-
-#include <spdlog/sinks/ringbuffer_sink.h>
-#include <spdlog/spdlog.h>
 
 #include <gtest/gtest.h>
 
@@ -53,14 +51,12 @@ TEST_F(TransportTest, TwoTransportsSeeTheSameLink)
 
 TEST_F(TransportTest, SendWithNothingOpenIsRefusedAndLogged)
 {
-    auto sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(8);
-    spdlog::default_logger()->sinks().push_back(sink);
+    kvex::test::LogCapture log;
     MessageTransportQZ transport;
     EXPECT_FALSE(transport.send(kvex::QZMessageFactory::makeLoadPreset(1, UNSOLICITED)));
-    spdlog::default_logger()->sinks().pop_back();
 
     EXPECT_TRUE(amp_->writtenReports().empty());
-    const auto lines = sink->last_formatted();
+    const auto lines = log.messages();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("the link refused an outgoing message (member 33)"), std::string::npos)
         << lines[0];

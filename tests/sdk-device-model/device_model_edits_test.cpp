@@ -1,4 +1,4 @@
-#include "common/LogRecords.h"
+#include "common/LogCapture.h"
 #include "support/ModelHarness.h"
 
 #include <nlohmann/json.hpp>
@@ -15,7 +15,7 @@ using namespace kvex::sevo;
 using namespace kvex::sevo::events;
 using model::SevoDeviceModel;
 using testsupport::DeviceHandlerStub;
-using testsupport::LogCapture;
+using kvex::test::LogCapture;
 using testsupport::presetJson;
 using testsupport::PublicationLog;
 using Lines = std::vector<std::string>;

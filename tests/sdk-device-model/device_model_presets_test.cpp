@@ -1,5 +1,5 @@
 #include "model/SevoDeviceModel.h"
-#include "common/LogRecords.h"
+#include "common/LogCapture.h"
 #include "support/ModelHarness.h"
 
 #include <nlohmann/json.hpp>
@@ -17,7 +17,7 @@ using namespace kvex::sevo;
 using namespace kvex::sevo::events;
 using model::SevoDeviceModel;
 using testsupport::DeviceHandlerStub;
-using testsupport::LogCapture;
+using kvex::test::LogCapture;
 using testsupport::presetJson;
 using testsupport::PublicationLog;
 using Lines = std::vector<std::string>;

@@ -1,4 +1,4 @@
-#include "common/LogRecords.h"
+#include "common/LogCapture.h"
 #include "model/Backup.h"
 #include "support/ModelHarness.h"
 
@@ -17,7 +17,7 @@ using namespace kvex::sevo::events;
 using interface::ModalState;
 using model::SevoDeviceModel;
 using testsupport::DeviceHandlerStub;
-using testsupport::LogCapture;
+using kvex::test::LogCapture;
 using testsupport::presetJson;
 using testsupport::PublicationLog;
 using Lines = std::vector<std::string>;

@@ -1,4 +1,4 @@
-#include "common/LogRecords.h"
+#include "common/LogCapture.h"
 #include "support/ModelHarness.h"
 #include "common/Waiting.h"
 
@@ -18,7 +18,7 @@ using namespace kvex::sevo::events;
 using model::SevoDeviceModel;
 using testsupport::DeviceHandlerStub;
 using testsupport::eventually;
-using testsupport::LogCapture;
+using kvex::test::LogCapture;
 using testsupport::presetJson;
 
 // Posts from several threads at once reach the model through its worker, in each poster's order.

@@ -1,6 +1,6 @@
 #include "events/EventHandler.h"
 #include "events/LoadPresetEvent.h"
-#include "common/LogRecords.h"
+#include "common/LogCapture.h"
 #include "support/TestEvent.h"
 #include "common/Waiting.h"
 
@@ -23,7 +23,7 @@ namespace
 using namespace kvex::sevo::events;
 using testsupport::eventually;
 using testsupport::Gate;
-using testsupport::LogCapture;
+using kvex::test::LogCapture;
 using testsupport::TestEvent;
 
 // A handler that records what it handles, can hold the worker at a gate inside matchEvent, and

@@ -1,4 +1,4 @@
-#include "common/LogRecords.h"
+#include "common/LogCapture.h"
 #include "util/ReplaySubject.h"
 #include "util/Subject.h"
 
@@ -15,7 +15,7 @@ namespace
 using kvex::util::ReplaySubject;
 using kvex::util::Subject;
 using kvex::util::Subscription;
-using testsupport::LogCapture;
+using kvex::test::LogCapture;
 
 using Trace = std::vector<std::pair<std::string, int>>;
 

@@ -3,7 +3,7 @@
 #include "model/ParameterModelDiscrete.h"
 #include "model/ParameterModelList.h"
 #include "model/ParameterModelListBool.h"
-#include "support/LogCapture.h"
+#include "common/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -31,9 +31,9 @@ class FormatValueTextTest : public testing::TestWithParam<FormatCase>
 TEST_P(FormatValueTextTest, FormatsOneNumber)
 {
     const FormatCase& c = GetParam();
-    testsupport::LogCapture log;
+    kvex::test::LogCapture log;
     EXPECT_EQ(ParameterModelBase::formatValueText(c.value, c.format), c.expected);
-    EXPECT_EQ(log.lines(spdlog::level::warn).size(), c.fallsBack ? 1u : 0u);
+    EXPECT_EQ(log.messages(spdlog::level::warn).size(), c.fallsBack ? 1u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,5 +1,5 @@
 #include "model/ParameterModelContinuous.h"
-#include "support/LogCapture.h"
+#include "common/LogCapture.h"
 #include "support/ProbeCase.h"
 
 #include <gtest/gtest.h>
@@ -200,10 +200,10 @@ TEST_P(ContinuousPresetValueTest, ReadsOrKeeps)
         "min":0,"max":10})";
     Model model(json::parse(entry));
     model.setFloatValue(7.0f);
-    testsupport::LogCapture log;
+    kvex::test::LogCapture log;
     model.deserializeValue(json::parse(GetParam().parameters));
     EXPECT_FLOAT_EQ(model.floatValue(), GetParam().expected);
-    EXPECT_TRUE(log.lines().empty());
+    EXPECT_TRUE(log.messages().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ContinuousPresetValueTest,

@@ -1,6 +1,6 @@
 #include "model/ParameterModelList.h"
 #include "model/ParameterModelListBool.h"
-#include "support/LogCapture.h"
+#include "common/LogCapture.h"
 #include "support/ProbeCase.h"
 
 #include <gtest/gtest.h>
@@ -168,10 +168,10 @@ TEST_P(ListPresetValueTest, ReadsOrKeepsAndLogs)
 {
     List model(json::parse(modes));
     model.setTextValue("medium");
-    testsupport::LogCapture log;
+    kvex::test::LogCapture log;
     model.deserializeValue(json::parse(GetParam().parameters));
     EXPECT_EQ(model.valueText(), GetParam().expectedText);
-    EXPECT_EQ(log.lines(spdlog::level::err), GetParam().expectedLog);
+    EXPECT_EQ(log.messages(spdlog::level::err), GetParam().expectedLog);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -194,10 +194,10 @@ TEST_P(ListBoolPresetValueTest, ReadsOrKeepsAndLogs)
 {
     ListBool model(json::parse(switchEntry));
     model.setBoolValue(true);
-    testsupport::LogCapture log;
+    kvex::test::LogCapture log;
     model.deserializeValue(json::parse(GetParam().parameters));
     EXPECT_EQ(model.valueText(), GetParam().expectedText);
-    EXPECT_EQ(log.lines(spdlog::level::err), GetParam().expectedLog);
+    EXPECT_EQ(log.messages(spdlog::level::err), GetParam().expectedLog);
 }
 
 INSTANTIATE_TEST_SUITE_P(

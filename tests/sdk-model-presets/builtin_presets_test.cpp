@@ -2,7 +2,7 @@
 #include "model/EmptyPresets.h"
 #include "model/FactoryPresetsModel.h"
 #include "model/MutableSignalChainModel.h"
-#include "support/LogCapture.h"
+#include "common/LogCapture.h"
 #include "util/ISerializable.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +50,7 @@ class BuiltInPresetTest : public testing::TestWithParam<BuiltInText>
 TEST_P(BuiltInPresetTest, ReadsWritesBackAndReadsEqual)
 {
     const BuiltInText& c = GetParam();
-    testsupport::LogCapture log;
+    kvex::test::LogCapture log;
     const SignalChainModel first(json::parse(c.text), c.family);
     const std::string written = kvex::toJsonString(first);
     const SignalChainModel second(json::parse(written), c.family);
@@ -59,7 +59,7 @@ TEST_P(BuiltInPresetTest, ReadsWritesBackAndReadsEqual)
     EXPECT_LE(written.size(), messageLimit);
     EXPECT_EQ(first.nodeModelChainer().size(), 5u);
     EXPECT_EQ(first.nodeModelChainer().ampNodeModel().nodeId(), "amp");
-    EXPECT_TRUE(log.lines(spdlog::level::warn).empty()) << log.lines().front();
+    EXPECT_TRUE(log.messages(spdlog::level::warn).empty()) << log.messages().front();
     // Every value the text holds is one the chain's parameters took.
     const json original = json::parse(c.text);
     const json rewritten = json::parse(written);

@@ -1,5 +1,5 @@
 #include "model/NodeModelChainer.h"
-#include "support/LogCapture.h"
+#include "common/LogCapture.h"
 #include "support/TestNodes.h"
 
 #include <gtest/gtest.h>
@@ -444,14 +444,14 @@ TEST(NodeChainEditTest, Inserts)
 TEST(NodeChainEditTest, ReplaceAndRemove)
 {
     NodeModelChainer chain = chainOf({"stomp", "amp", "stomp"});
-    testsupport::LogCapture log;
+    kvex::test::LogCapture log;
     chain.replaceNode("stomp", bareNode("stomp", "FX_New"));
     EXPECT_EQ(chain.nodeModelForIndex(0).corvaneId(), "FX_New");
     EXPECT_EQ(chain.nodeModelForIndex(2).corvaneId(), "FX_Test");
-    EXPECT_EQ(log.lines(), std::vector<std::string>{"*** NodeModelChainer::replaceNode FX_New : stomp"});
+    EXPECT_EQ(log.messages(), std::vector<std::string>{"*** NodeModelChainer::replaceNode FX_New : stomp"});
 
     chain.replaceNode("mod", bareNode("mod", "FX_Other"));
-    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.messages().size(), 1u);
     chain.removeNode("mod");
     chain.removeNode("stomp");
     EXPECT_EQ(idsOf(chain), (std::vector<std::string>{"amp", "stomp"}));

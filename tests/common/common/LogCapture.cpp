@@ -3,21 +3,19 @@
 #include <spdlog/sinks/base_sink.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <mutex>
 
 namespace kvex::test
 {
 
-// Keeps all records rather than the last few, so that a test asserting that something was never
-// logged cannot pass because the record was pushed out.
 class LogCapture::RecordSink final : public spdlog::sinks::base_sink<std::mutex>
 {
 public:
     struct Record
     {
-        spdlog::level::level_enum level;
+        LogRecord record;
         std::string formatted;
-        std::string message;
     };
 
     std::vector<Record> records()
@@ -31,8 +29,9 @@ protected:
     {
         spdlog::memory_buf_t formatted;
         formatter_->format(msg, formatted);
-        records_.push_back({msg.level, std::string(formatted.data(), formatted.size()),
-                            std::string(msg.payload.data(), msg.payload.size())});
+        records_.push_back({{msg.level, msg.source.funcname != nullptr ? msg.source.funcname : "",
+                             std::string(msg.payload.data(), msg.payload.size())},
+                            std::string(formatted.data(), formatted.size())});
     }
 
     void flush_() override {}
@@ -63,7 +62,9 @@ std::vector<std::string> LogCapture::lines() const
     {
         std::string line = std::move(record.formatted);
         while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        {
             line.pop_back();
+        }
         lines.push_back(std::move(line));
     }
     return lines;
@@ -74,8 +75,10 @@ std::vector<std::string> LogCapture::messages(spdlog::level::level_enum level) c
     std::vector<std::string> texts;
     for (auto& record : sink_->records())
     {
-        if (record.level >= level)
-            texts.push_back(std::move(record.message));
+        if (record.record.level >= level)
+        {
+            texts.push_back(std::move(record.record.message));
+        }
     }
     return texts;
 }
@@ -84,8 +87,34 @@ std::string LogCapture::text() const
 {
     std::string text;
     for (const auto& record : sink_->records())
+    {
         text += record.formatted;
+    }
     return text;
+}
+
+std::vector<LogRecord> LogCapture::records() const
+{
+    std::vector<LogRecord> all;
+    for (auto& record : sink_->records())
+    {
+        all.push_back(std::move(record.record));
+    }
+    return all;
+}
+
+std::size_t LogCapture::count(const std::string& text) const
+{
+    const auto all = records();
+    return static_cast<std::size_t>(
+        std::count_if(all.begin(), all.end(), [&](const LogRecord& r) { return r.message == text; }));
+}
+
+std::size_t LogCapture::count(spdlog::level::level_enum level) const
+{
+    const auto all = records();
+    return static_cast<std::size_t>(
+        std::count_if(all.begin(), all.end(), [&](const LogRecord& r) { return r.level == level; }));
 }
 
 } // namespace kvex::test

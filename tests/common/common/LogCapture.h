@@ -3,6 +3,7 @@
 #include <spdlog/common.h>
 #include <spdlog/logger.h>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,7 +11,16 @@
 namespace kvex::test
 {
 
-// Replaces spdlog's default logger while alive and keeps every record logged meanwhile.
+struct LogRecord
+{
+    spdlog::level::level_enum level;
+    std::string function;
+    std::string message;
+};
+
+// Replaces spdlog's default logger while alive and keeps every record logged meanwhile (all of
+// them, so that a test asserting that something was never logged cannot pass because the record
+// was pushed out). Records from any thread are kept.
 class LogCapture
 {
 public:
@@ -29,6 +39,13 @@ public:
 
     // Every formatted record with its line end, run together.
     std::string text() const;
+
+    // Level, logging function and message text of every record, oldest first.
+    std::vector<LogRecord> records() const;
+    // Records whose message equals text exactly.
+    std::size_t count(const std::string& text) const;
+    // Records at exactly this level.
+    std::size_t count(spdlog::level::level_enum level) const;
 
 private:
     class RecordSink;
