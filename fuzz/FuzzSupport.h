@@ -1,5 +1,7 @@
 #pragma once
 
+#include <google/protobuf/stubs/logging.h>
+
 #include <iostream>
 #include <streambuf>
 
@@ -21,6 +23,13 @@ inline void silenceStandardStreams()
     std::cerr.rdbuf(&sink);
     std::clog.rdbuf(&sink);
     std::cout.rdbuf(&sink);
+}
+
+// The protocol library writes its parse complaints (invalid UTF-8 in a text field, for one) straight
+// to standard error: for a target that decodes hostile envelopes that was most of its time.
+inline void silenceProtobufLog()
+{
+    google::protobuf::SetLogHandler(nullptr);
 }
 
 } // namespace fuzzsupport

@@ -40,6 +40,7 @@ bool writeScratch(const std::uint8_t* data, std::size_t size)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzzsupport::silenceStandardStreams();
+    fuzzsupport::silenceProtobufLog();
     spdlog::set_level(spdlog::level::off);
     // Made before the exit handler is registered, so it is destroyed after the handler has run.
     scratchPath();

@@ -18,6 +18,7 @@
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzzsupport::silenceStandardStreams();
+    fuzzsupport::silenceProtobufLog();
     spdlog::set_level(spdlog::level::off);
     return 0;
 }

@@ -44,6 +44,7 @@ void takeMessage(kvex::QZMessageManager& link)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzzsupport::silenceStandardStreams();
+    fuzzsupport::silenceProtobufLog();
     amplifier();
     return 0;
 }

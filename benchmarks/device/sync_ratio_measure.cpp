@@ -1,7 +1,8 @@
 // A measuring program rather than a benchmark: one full synchronisation of a QZ device with the
-// simulated amplifier paced at one report per millisecond, timed from startSync to the amplifier's
-// answer to SYNC_END, and divided by the reports that crossed the link (the physical floor: no
-// synchronisation can take less than one millisecond per report).
+// simulated amplifier moving one report per 1 ms frame each way (an answer's first report one frame
+// after the request's last), timed from startSync to the amplifier's answer to SYNC_END, and divided
+// by the floor: every report that crossed the link times one frame, which is what a host sending one
+// request at a time and reading each answer as it comes would take.
 #include "amp-sim/ScopedAttachment.h"
 #include "amp-sim/SimAmplifier.h"
 #include "events/AllEvents.h"
@@ -10,6 +11,7 @@
 #include "interface/SevoDeviceQZ.h"
 #include "messaging/QZMessageManagerWrapper.h"
 #include "model/ModelObservable.h"
+#include "model/SevoDeviceModelObservable.h"
 #include "util/ReplaySubject.h"
 
 #include <chrono>
@@ -51,6 +53,7 @@ public:
     void publishFirmwareCompatibility(interface::FirmwareCompatibility) override {}
     void publishModalState(const interface::ModalState&) override {}
     void publishBackupRestoreState(const interface::BackupRestoreState&) override {}
+    model::SevoDeviceModelObservable& modelObservable() override { return published; }
 
     void waitForSyncEnd()
     {
@@ -89,6 +92,7 @@ private:
     }
 
     Observable observable;
+    model::SevoDeviceModelObservable published;
     kvex::util::ReplaySubject<std::string> version{std::string()};
     std::mutex mutex;
     std::condition_variable changed;
@@ -101,7 +105,7 @@ int main()
 {
     kvex::ampsim::ScopedAttachment<kvex::ampsim::SimAmplifier> amp(
         std::make_shared<kvex::ampsim::SimAmplifier>());
-    amp->setPaced(true);
+    amp->setFramePaced(true);
     auto& link = messaging::QZMessageManagerWrapper::instance().manager();
     if (!link.open(kvex::QZDeviceEntry{2, 0x37}))
     {
@@ -118,16 +122,17 @@ int main()
         model->waitForSyncEnd();
         const auto elapsed =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        const auto written = amp->writtenCount() - amp->heartbeatCount();
+        const auto written = amp->writtenCount();
+        const auto heartbeats = amp->heartbeatCount();
         const auto read = amp->queuedInputCount();
-        const auto floorMs =
-            static_cast<double>(written + read) *
+        const auto frameMs =
             std::chrono::duration<double, std::milli>(kvex::ampsim::SimDevice::reportInterval).count();
+        const auto floorMs = static_cast<double>(written + read) * frameMs;
         ratio = elapsed / floorMs;
         std::printf(
-            "full sync: %.1f ms; reports host to amplifier %zu, amplifier to host %zu; floor %.1f ms; "
-            "ratio %.3f\n",
-            elapsed, written, read, floorMs, ratio);
+            "full sync: %.1f ms; reports host to amplifier %zu (%zu of them heartbeats), amplifier to "
+            "host %zu; floor %.1f ms; ratio %.3f\n",
+            elapsed, written, heartbeats, read, floorMs, ratio);
         device.prepareToClose();
     }
     link.close();

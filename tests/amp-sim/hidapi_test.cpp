@@ -193,18 +193,23 @@ TEST_F(HidApiTest, ReportsLeaveInOrderEvenWhenAnEarlierOneIsLate)
 
 TEST_F(HidApiTest, PacedDeviceDeliversEveryReportInOrder)
 {
-    a_->setPaced(true);
-    hid_device* dev = hid_open(0x1ED8, 0x37, nullptr);
-    for (std::uint8_t i = 0; i < 5; ++i)
+    for (const bool frames : {false, true})
     {
-        std::uint8_t out[64] = {i};
-        ASSERT_EQ(hid_write(dev, out, 64), 64);
+        SCOPED_TRACE(frames ? "one report per frame" : "paced");
+        a_->setPaced(!frames);
+        a_->setFramePaced(frames);
+        hid_device* dev = hid_open(0x1ED8, 0x37, nullptr);
+        for (std::uint8_t i = 0; i < 5; ++i)
+        {
+            std::uint8_t out[64] = {i};
+            ASSERT_EQ(hid_write(dev, out, 64), 64);
+        }
+        for (std::uint8_t i = 0; i < 5; ++i)
+        {
+            std::uint8_t in[64] = {};
+            ASSERT_EQ(hid_read_timeout(dev, in, 64, -1), 64);
+            EXPECT_EQ(in[0], i);
+        }
+        hid_close(dev);
     }
-    for (std::uint8_t i = 0; i < 5; ++i)
-    {
-        std::uint8_t in[64] = {};
-        ASSERT_EQ(hid_read_timeout(dev, in, 64, -1), 64);
-        EXPECT_EQ(in[0], i);
-    }
-    hid_close(dev);
 }

@@ -1,5 +1,5 @@
-#include "model/SevoDeviceModel.h"
 #include "common/LogCapture.h"
+#include "model/SevoDeviceModel.h"
 #include "support/ModelHarness.h"
 
 #include <nlohmann/json.hpp>
@@ -15,9 +15,9 @@ namespace
 {
 using namespace kvex::sevo;
 using namespace kvex::sevo::events;
+using kvex::test::LogCapture;
 using model::SevoDeviceModel;
 using testsupport::DeviceHandlerStub;
-using kvex::test::LogCapture;
 using testsupport::presetJson;
 using testsupport::PublicationLog;
 using Lines = std::vector<std::string>;
@@ -83,6 +83,86 @@ TEST_F(DeviceModelPresetsTest, SetPresetAppendsAtTheEndReplacesInsideAndRefusesA
     model._setPreset(presetJson(2, "NEW     SECOND  "), 1);
     EXPECT_EQ(log.take(), (Lines{"presetList 3"}));
     EXPECT_EQ(model.presetList().signalChainModel(1).presetInfo().deviceName(), "NEW     SECOND  ");
+}
+
+// Published lists are shared read-only: a list once published never changes, a later list shares
+// the unchanged slots' presets with it and clones only the slot that changed, and no published
+// preset shares anything with the model's own.
+class PublishedListsTest : public DeviceModelPresetsTest
+{
+protected:
+    using Published = std::shared_ptr<const model::PresetListModel>;
+
+    PublishedListsTest()
+    {
+        model.observable().subscribePresetList(this,
+                                               [this](const Published& list) { lists.push_back(list); });
+        lists.clear(); // the replayed current list
+    }
+    ~PublishedListsTest() override { model.observable().unsubscribe(this); }
+
+    static const void* firstParameter(const model::SignalChainModel& preset)
+    {
+        return preset.nodeModelChainer().nodeModelForIndex(0).parameterOwner().parameterAt(0).lock().get();
+    }
+    static Lines names(const model::PresetListModel& list)
+    {
+        Lines result;
+        for (const auto& preset : list.signalChainModels())
+        {
+            result.push_back(preset.presetInfo().deviceName());
+        }
+        return result;
+    }
+    // The list published last mirrors the model's own and shares no parameter with it.
+    void expectMirrorsTheModel()
+    {
+        ASSERT_FALSE(lists.empty());
+        const auto own = model.presetList();
+        EXPECT_EQ(names(*lists.back()), names(own));
+        for (std::size_t slot = 0; slot < own.size(); ++slot)
+        {
+            EXPECT_NE(firstParameter(lists.back()->signalChainModel(slot)),
+                      firstParameter(own.signalChainModel(slot)))
+                << "slot " << slot;
+        }
+    }
+
+    std::vector<Published> lists;
+};
+
+TEST_F(PublishedListsTest, UnchangedSlotsAreSharedAndPublishedListsNeverChange)
+{
+    model._setPreset(presetJson(2, "NEW     SECOND  "), 1);
+    ASSERT_EQ(lists.size(), 1u);
+    const auto first = lists[0];
+    const Lines firstNames = names(*first);
+    expectMirrorsTheModel();
+
+    model._setPreset(presetJson(2, "NEW     THIRD   "), 2);
+    ASSERT_EQ(lists.size(), 2u);
+    expectMirrorsTheModel();
+    EXPECT_EQ(firstParameter(lists[1]->signalChainModel(0)), firstParameter(first->signalChainModel(0)));
+    EXPECT_EQ(firstParameter(lists[1]->signalChainModel(1)), firstParameter(first->signalChainModel(1)));
+    EXPECT_NE(firstParameter(lists[1]->signalChainModel(2)), firstParameter(first->signalChainModel(2)));
+
+    model.swapPresets(0, 2);
+    EXPECT_EQ(firstParameter(lists.back()->signalChainModel(0)),
+              firstParameter(lists[1]->signalChainModel(2)));
+    expectMirrorsTheModel();
+    model.shiftPreset(0, 3);
+    expectMirrorsTheModel();
+    model._clearPreset(1);
+    expectMirrorsTheModel();
+    apply(std::make_unique<CurrentLoadedPresetBypassEvent>(2, std::vector<bool>{false, false, false, false}));
+    model.storePresetAt("STORED  PRESET  ", 0);
+    expectMirrorsTheModel();
+    model._setPreset(presetJson(2, "FOURTH  PRESET  "), 3);
+    expectMirrorsTheModel();
+    model.resetPresetList();
+    EXPECT_EQ(lists.back()->size(), 0u);
+
+    EXPECT_EQ(names(*first), firstNames) << "a published list changed after it was published";
 }
 
 TEST_F(DeviceModelPresetsTest, StoredPresetsCarryNoBypassState)

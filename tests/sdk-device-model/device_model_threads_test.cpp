@@ -1,6 +1,6 @@
 #include "common/LogCapture.h"
-#include "support/ModelHarness.h"
 #include "common/Waiting.h"
+#include "support/ModelHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +15,10 @@ namespace
 {
 using namespace kvex::sevo;
 using namespace kvex::sevo::events;
+using kvex::test::LogCapture;
 using model::SevoDeviceModel;
 using testsupport::DeviceHandlerStub;
 using testsupport::eventually;
-using kvex::test::LogCapture;
 using testsupport::presetJson;
 
 // Posts from several threads at once reach the model through its worker, in each poster's order.
@@ -160,9 +160,11 @@ TEST(DeviceModelThreads, AStoppedHandlerStaysStoppedAndAppliesNothing)
     model.observable().subscribePresetList(&owner, [&](const model::PublishedPresetList&) { ++lists; });
     model.eventHandler().stop();
     model.eventHandler().start();
+    // No worker exists, so nothing can take what is posted next.
+    ASSERT_FALSE(model.eventHandler().running());
     model.postEvent(std::make_unique<PresetRequestedEvent>(0, presetJson(2, "FIRST   PRESET  ")));
     model.postEvent(std::make_unique<DisconnectionEvent>());
-    std::this_thread::sleep_for(std::chrono::milliseconds(50)); // room for a worker that should not exist
+    EXPECT_FALSE(model.eventHandler().running());
     EXPECT_EQ(lists, 1) << "only the replay of subscribing";
     EXPECT_EQ(model.presetList().size(), 0u);
     model.observable().unsubscribe(&owner);

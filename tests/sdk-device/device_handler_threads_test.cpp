@@ -30,11 +30,9 @@ namespace
 
 // Long enough that only a missing answer can reach it; a test that waits this long has failed.
 constexpr std::int64_t patientMs = 30000;
-// Short, for the tests that mean to run into the time-out.
+// Short, for the tests that mean to run into the time-out; once it has happened they wait
+// patiently again, so a slow machine cannot time out the requests after it.
 constexpr std::int64_t impatientMs = 100;
-// For the tests that run into one time-out on purpose and then need the next answer in time even
-// on a loaded machine.
-constexpr std::int64_t raceMs = 1000;
 
 CorvaneMessageQZ edited(bool value, ResponseType type)
 {
@@ -243,6 +241,8 @@ TEST_F(HandlerScenario, TimeOutPublishesConnectedFalseOnceAndTheNextEventGoesOut
     startHandler(impatientMs);
     sim.amp().silence(1);
     handler->post(std::make_unique<RequestUsbGainEvent>());
+    ASSERT_TRUE(model.waitForPublication("disconnected true"));
+    handler->setResponseTimeout(patientMs);
     handler->post(std::make_unique<RequestFirmwareVersionEvent>());
     ASSERT_TRUE(model.waitForEventCount(1));
 
@@ -256,6 +256,7 @@ TEST_F(HandlerScenario, LateFinalAnswerBelongsToNobody)
     sim.amp().holdAnswers(true);
     handler->post(std::make_unique<RequestUsbGainEvent>());
     ASSERT_TRUE(model.waitForPublication("disconnected true"));
+    handler->setResponseTimeout(patientMs);
 
     sim.amp().holdAnswers(false);
     sim.amp().releaseHeldAnswers();
@@ -275,6 +276,7 @@ TEST_F(HandlerScenario, PartialAnswerAfterATimeOutGoesStraightToTheModel)
     sim.amp().silence(1);
     handler->post(std::make_unique<RequestUsbGainEvent>());
     ASSERT_TRUE(model.waitForPublication("disconnected true"));
+    handler->setResponseTimeout(patientMs);
 
     sim.amp().sendToHost(edited(true, NOT_LAST_ACK));
     ASSERT_TRUE(model.waitForEventCount(1));
@@ -287,11 +289,12 @@ TEST_F(HandlerScenario, PartialAnswerAfterATimeOutGoesStraightToTheModel)
 // request goes out: the next request must wait for its own answer, not take the stale one.
 TEST_F(HandlerScenario, AnswerCompletedAfterATimeOutIsNotTakenByTheNextRequest)
 {
-    startWatchedHandler(raceMs);
+    startWatchedHandler(impatientMs);
     gatedTranslator->holdNextFinalAnswer();
     handler->post(std::make_unique<RequestUsbGainEvent>());
     ASSERT_TRUE(gatedTranslator->awaitHeldAnswer());
     ASSERT_TRUE(model.waitForPublication("disconnected true"));
+    handler->setResponseTimeout(patientMs);
 
     const auto pollsBefore = watchedTransport->polls();
     gatedTranslator->release();
@@ -308,11 +311,12 @@ TEST_F(HandlerScenario, AnswerCompletedAfterATimeOutIsNotTakenByTheNextRequest)
 // neither end the next request's wait nor clear its flags, so the next request's own answer arrives.
 TEST_F(HandlerScenario, AnswerCompletedAfterTheNextRequestWentOutBelongsToNobody)
 {
-    startWatchedHandler(raceMs);
+    startWatchedHandler(impatientMs);
     gatedTranslator->holdNextFinalAnswer();
     handler->post(std::make_unique<RequestUsbGainEvent>());
     ASSERT_TRUE(gatedTranslator->awaitHeldAnswer());
     ASSERT_TRUE(model.waitForPublication("disconnected true"));
+    handler->setResponseTimeout(patientMs);
 
     handler->post(std::make_unique<RequestFirmwareVersionEvent>());
     ASSERT_TRUE(watchedTransport->waitForSends(2));

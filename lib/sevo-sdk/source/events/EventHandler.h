@@ -30,6 +30,8 @@ public:
     virtual void start();
     /// Clears the queue, then ends and joins the worker. Must not be called from the worker.
     virtual void stop();
+    /// Whether a worker thread exists. For the thread that starts and stops the handler.
+    bool running() const { return workerThread != nullptr; }
     /// The subclass's dispatch: takes ownership, returns whether a case handled the event.
     virtual bool matchEvent(std::unique_ptr<EventBase> event);
 

@@ -288,7 +288,7 @@ void SevoDeviceBaseEventHandler::afterEvent()
     bool answered = false;
     {
         std::unique_lock<std::mutex> lock(responseMutex);
-        answered = responseCondition.wait_for(lock, std::chrono::milliseconds(responseTimeoutMs),
+        answered = responseCondition.wait_for(lock, std::chrono::milliseconds(responseTimeoutMs.load()),
                                               [this] { return responseReady.load() || closing.load(); });
     }
     if (!answered)
@@ -517,7 +517,7 @@ void SevoDeviceBaseEventHandler::prepareToClose()
         return;
     }
     std::unique_lock<std::mutex> lock(closeMutex);
-    if (!closeCondition.wait_for(lock, std::chrono::milliseconds(responseTimeoutMs),
+    if (!closeCondition.wait_for(lock, std::chrono::milliseconds(responseTimeoutMs.load()),
                                  [this] { return receiveClosed.load(); }))
     {
         SEVO_LOG(spdlog::level::err, "kvex::sevo::interface::SevoDeviceBaseEventHandler::prepareToClose",

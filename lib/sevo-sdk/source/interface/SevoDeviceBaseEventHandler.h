@@ -60,6 +60,8 @@ public:
     void closeDone();
 
     std::int64_t responseTimeout() const { return responseTimeoutMs; }
+    /// Applies from the next wait on.
+    void setResponseTimeout(std::int64_t timeoutMs) { responseTimeoutMs = timeoutMs; }
 
 protected:
     /// The wait for the final answer of what matchEvent sent.
@@ -122,7 +124,7 @@ private:
     std::weak_ptr<Transport> transport;
     std::weak_ptr<Translator> translator;
     std::atomic<std::int32_t> awaitedRequestCase{0};
-    const std::int64_t responseTimeoutMs;
+    std::atomic<std::int64_t> responseTimeoutMs;
 
     // Worker only: matchEvent handed a message to the link.
     bool requestSent = false;

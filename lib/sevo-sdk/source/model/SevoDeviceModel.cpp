@@ -242,7 +242,11 @@ void SevoDeviceModel::_executeBackup()
 
 void SevoDeviceModel::publishPresetList()
 {
-    modelObservable.publishPresetList(std::make_shared<const PresetListModel>(presets.copy()));
+    if (publishedPresets.size() != presets.size())
+    {
+        publishedPresets = presets.copy();
+    }
+    modelObservable.publishPresetList(std::make_shared<const PresetListModel>(publishedPresets));
 }
 
 void SevoDeviceModel::_load(AmpIndex slot)
@@ -335,6 +339,7 @@ void SevoDeviceModel::_setPreset(const std::string& presetJson, AmpIndex slot)
     if (slot == presets.size())
     {
         presets.append(stored);
+        publishedPresets.append(stored.clone());
     }
     else if (slot > presets.size())
     {
@@ -346,6 +351,7 @@ void SevoDeviceModel::_setPreset(const std::string& presetJson, AmpIndex slot)
     else
     {
         presets.replace(slot, stored);
+        publishedPresets.replace(slot, stored.clone());
     }
     publishPresetList();
 }
@@ -361,6 +367,7 @@ void SevoDeviceModel::_clearPreset(AmpIndex slot)
         throw std::runtime_error("SevoDeviceModel::clearPreset index out of bounds");
     }
     presets.replace(slot, empty);
+    publishedPresets.replace(slot, empty.clone());
     publishPresetList();
     if (slot == presetIndex.load())
     {
@@ -379,6 +386,7 @@ void SevoDeviceModel::storePresetAt(const std::string& name, AmpIndex slot)
     info.setPresetName(std::move(newName));
     stored.setPresetInfo(info);
     presets.replace(slot, stored);
+    publishedPresets.replace(slot, stored.clone());
     publishPresetList();
     if (renamedCurrent)
     {
@@ -398,18 +406,21 @@ void SevoDeviceModel::storeCurrentPresetAt(AmpIndex slot)
 void SevoDeviceModel::shiftPreset(AmpIndex from, AmpIndex to)
 {
     presets.move(from, to);
+    publishedPresets.move(from, to);
     publishPresetList();
 }
 
 void SevoDeviceModel::swapPresets(AmpIndex a, AmpIndex b)
 {
     presets.swap(a, b);
+    publishedPresets.swap(a, b);
     publishPresetList();
 }
 
 void SevoDeviceModel::resetPresetList()
 {
     presets.clear();
+    publishedPresets.clear();
     publishPresetList();
 }
 

@@ -177,6 +177,9 @@ private:
     std::atomic<AmpIndex> presetIndex{events::noAmpIndex};
     MutableSignalChainModel signalChain;
     PresetListModel presets;
+    // Clones of the presets, slot for slot, never changed once made: every published list is a plain
+    // copy sharing their parameter objects, and a slot that changes is cloned again alone.
+    PresetListModel publishedPresets;
     GlobalSettingsModel settings;
     std::atomic<bool> edited{false};
     std::atomic<bool> auditioningFlag{false};

@@ -37,14 +37,18 @@ int SimDevice::hostWrite(const std::uint8_t* data, std::size_t length)
             return -1;
         }
         done = SimClock::now();
-        if (paced_)
+        if (framePaced_)
+        {
+            done = std::max(done, lastWriteDone_) + reportInterval;
+        }
+        else if (paced_)
         {
             done = std::max(done, lastWriteDone_ + reportInterval);
         }
         lastWriteDone_ = done;
         written_.emplace_back(data, data + length);
     }
-    if (paced_)
+    if (paced_ || framePaced_)
     {
         std::this_thread::sleep_until(done);
     }
@@ -134,7 +138,14 @@ void SimDevice::queueInputReport(Report report, SimClock::duration delay)
         std::lock_guard<std::mutex> lock(mutex_);
         auto arrival = SimClock::now() + delay;
         // Reports leave in order: one queued later never overtakes an earlier one.
-        arrival = std::max(arrival, paced_ ? lastArrival_ + reportInterval : lastArrival_);
+        if (framePaced_)
+        {
+            arrival = std::max(arrival, lastArrival_) + reportInterval;
+        }
+        else
+        {
+            arrival = std::max(arrival, paced_ ? lastArrival_ + reportInterval : lastArrival_);
+        }
         lastArrival_ = arrival;
         input_.push_back(PendingReport{std::move(report), arrival});
         ++inputQueued_;
@@ -182,6 +193,12 @@ void SimDevice::setPaced(bool paced)
 {
     std::lock_guard<std::mutex> lock(mutex_);
     paced_ = paced;
+}
+
+void SimDevice::setFramePaced(bool framePaced)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    framePaced_ = framePaced;
 }
 
 bool SimDevice::paced() const

@@ -58,6 +58,11 @@ public:
 
     void setPaced(bool paced);
     bool paced() const;
+    // One report per frame, as the bus moves them: each written report takes a whole interval, and
+    // each input report becomes readable one interval after the later of its queueing and the
+    // previous input report. So an answer's first report comes one frame after the request's last,
+    // and a one-request-at-a-time exchange can take no less than its reports times the interval.
+    void setFramePaced(bool framePaced);
 
     // Faults.
     void failReads(int count);
@@ -94,6 +99,7 @@ private:
     SimClock::time_point lastWriteDone_{};
     std::wstring lastError_;
     bool paced_ = false;
+    bool framePaced_ = false;
     bool pluggedIn_ = true;
     bool refuseOpens_ = false;
     int failReads_ = 0;
