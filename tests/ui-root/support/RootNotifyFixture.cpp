@@ -1,6 +1,7 @@
 #include "support/RootNotifyFixture.h"
 
 #include "app-support/SimulatedUsbMonitor.h"
+#include "ui/toolkit/DialogResult.h"
 #include "ui/toolkit/ModalDialogComponent.h"
 
 #include "amp-sim/SimBus.h"
@@ -8,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 
@@ -24,12 +26,23 @@ RootNotifyFixture::RootNotifyFixture()
 
 RootNotifyFixture::~RootNotifyFixture()
 {
+    shownWatch.reset();
+    // A dialog still up is held by its modal state: end it.
+    if (root)
+        root->dismissDialog();
+    pumpPending();
     root.reset();
     app.reset();
     ampsim::SimBus::instance().detachAll();
     ui::DeviceState::setUsbMonitorFactory({});
     setSupportSite("");
-    pumpPending();
+    // A confirmation's timer keeps it until it fires: let those run out before the process can end.
+    pumpUntil(
+        [this]
+        {
+            return std::all_of(shownDialogs.begin(), shownDialogs.end(),
+                               [](const auto& dialog) { return dialog.expired(); });
+        });
 }
 
 void RootNotifyFixture::build()
@@ -37,6 +50,22 @@ void RootNotifyFixture::build()
     app = std::make_unique<ui::App>();
     root = std::make_unique<ui::RootLevelComponent>(*app);
     root->setBounds(0, 0, 1280, 800);
+    shownWatch = std::make_unique<ui::ScopedConnection>(root->dialogShown.connect(
+        [this](ui::DialogComponent& dialog)
+        {
+            shown.push_back(textOf(dialog));
+            if ((dialog.dismissFlags() & ui::DismissFlag::anyInput) != 0)
+                shownDialogs.push_back(root->getDialogs().currentDialog());
+        }));
+}
+
+std::string RootNotifyFixture::textOf(ui::DialogComponent& dialog)
+{
+    if (auto* overlay = dynamic_cast<ui::ModalDialogComponent*>(&dialog))
+        return overlay->getStatusLabel().getText().toStdString();
+    if (dialog.getHeadingLabel().getText().isNotEmpty())
+        return dialog.getHeadingLabel().getText().toStdString();
+    return dialog.getTitleLabel().getText().toStdString();
 }
 
 ui::DialogComponent* RootNotifyFixture::current() const
@@ -50,11 +79,7 @@ ui::DialogComponent* RootNotifyFixture::current() const
 std::string RootNotifyFixture::shownText() const
 {
     auto* dialog = current();
-    if (dialog == nullptr)
-        return {};
-    if (auto* overlay = dynamic_cast<ui::ModalDialogComponent*>(dialog))
-        return overlay->getStatusLabel().getText().toStdString();
-    return dialog->getHeadingLabel().getText().toStdString();
+    return dialog == nullptr ? std::string() : textOf(*dialog);
 }
 
 void RootNotifyFixture::answer(int result)

@@ -5,6 +5,7 @@
 #include "model/App.h"
 #include "ui/shell/RootLevelComponent.h"
 #include "ui/toolkit/DialogComponent.h"
+#include "ui/toolkit/ScopedConnection.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,11 @@ protected:
 
     // Adds (or with an empty text removes) the support site in the services file.
     void setSupportSite(const std::string& site);
+    // The status line or heading of a dialog.
+    static std::string textOf(ui::DialogComponent& dialog);
+    // The texts of the dialogs shown since `build`, in order.
+    std::vector<std::string> shown;
+
     // The string properties of every report of the event so far.
     std::vector<std::map<std::string, std::string>> tracked(const std::string& name) const;
 
@@ -44,6 +50,9 @@ protected:
     std::unique_ptr<::kvex::test::RecordingUrlLauncher::Installation> pages;
     std::unique_ptr<ui::App> app;
     std::unique_ptr<ui::RootLevelComponent> root;
+    // The self-dismissing dialogs shown: their timers hold them until they fire.
+    std::vector<std::weak_ptr<ui::DialogComponent>> shownDialogs;
+    std::unique_ptr<ui::ScopedConnection> shownWatch;
 };
 
 } // namespace kvex::sevo::test

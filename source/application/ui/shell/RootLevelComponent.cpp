@@ -1,5 +1,6 @@
 #include "ui/shell/RootLevelComponent.h"
 
+#include "analytics/Analytics.h"
 #include "model/App.h"
 #include "platform/UrlLauncher.h"
 #include "ui/toolkit/DialogResult.h"
@@ -42,6 +43,9 @@ RootLevelComponent::RootLevelComponent(App& model)
     setLookAndFeel(&lookAndFeel);
     connectModel();
     connectPresetFlows();
+    // Amplifiers waiting for firmware, or seen only as audio devices, are announced at start.
+    if (!app->firmware().checkAudioDevices())
+        app->firmware().requestUpdate();
 }
 
 RootLevelComponent::~RootLevelComponent()
@@ -137,6 +141,8 @@ void RootLevelComponent::connectModel()
     connections.emplace_back(bankList.presetBank.connect([this](const PresetBank&) { followBank(); }));
     connections.emplace_back(
         chain.active.connect([this](const SignalChain::Active&) { showOverviewOnceChainPublished(); }));
+
+    notifications = std::make_unique<AmpNotifications>(*app, *this);
 }
 
 bool RootLevelComponent::showsChain() const
@@ -152,6 +158,10 @@ void RootLevelComponent::followView()
     presetNavBar.setVisible(view == Navigation::View::Overview);
     resized();
     app->commandManager().commandStatusChanged();
+    if (view == Navigation::View::Settings)
+        analytics::client().screen("Settings");
+    else if (view == Navigation::View::Detail)
+        analytics::client().screen("Detail View");
 }
 
 void RootLevelComponent::followOverviewKey(bool chainShown)
@@ -223,6 +233,8 @@ std::shared_ptr<DialogComponent> RootLevelComponent::showDialog(int type, Dialog
     if (!dialog)
         spdlog::warn("RootLevelComponent: no dialog of type {} to show", type);
     dialogs.showDialog(dialog, std::move(onResult), hideBackdropAfter);
+    if (dialog)
+        dialogShown.emit(*dialog);
     return dialog;
 }
 

@@ -7,6 +7,7 @@
 #include "ui/chain/SignalChainSidebar.h"
 #include "ui/dialogs/DialogFactory.h"
 #include "ui/settings/SettingsPanel.h"
+#include "ui/shell/AmpNotifications.h"
 #include "ui/shell/AppDialogSources.h"
 #include "ui/shell/HeaderBarComponent.h"
 #include "ui/shell/MainNavBar.h"
@@ -111,6 +112,8 @@ public:
     std::shared_ptr<interface::SevoDeviceBase> connectedDevice();
 
     Signal<bool> dragStateChanged;
+    // Every dialog the root view has just put up, for whoever follows what the user was shown.
+    Signal<DialogComponent&> dialogShown;
 
     // The parts tests and the window look at.
     juce::Component& getMainLayout() { return mainLayout; }
@@ -177,7 +180,9 @@ private:
     // The preset actions; before `connections`, whose chain-slot clicks reach it.
     std::unique_ptr<PresetActionFlows> presetFlows;
 
-    std::vector<ScopedConnection> connections; // last: ends before every member its slots use
+    std::vector<ScopedConnection> connections; // ends before every member its slots use
+    // Last: made once the root view's own connections stand, and ends first.
+    std::unique_ptr<AmpNotifications> notifications;
 };
 
 } // namespace kvex::sevo::ui
