@@ -153,6 +153,35 @@ const char* const unsupportedStart =
     "This amp is not supported with the \nSevo Desktop App. Only Kestrin QZ and "
     "Dovra QZ amps are currently supported";
 
+// Ends the confirmation after its time. Keeps the dialog until it fires (a dialog that ended before
+// stays ended); one still pending when the program ends is deleted with JUCE, so a quit right after
+// a confirmation leaves nothing behind.
+class SelfDismiss final : private juce::Timer, public juce::DeletedAtShutdown
+{
+public:
+    static void start(std::shared_ptr<DialogComponent> dialog, int milliseconds)
+    {
+        // Owns itself: deleted when it fires or at shutdown, whichever comes first.
+        (new SelfDismiss(std::move(dialog)))->startTimer(milliseconds);
+    }
+
+private:
+    explicit SelfDismiss(std::shared_ptr<DialogComponent> shown)
+        : dialog(std::move(shown))
+    {
+    }
+
+    void timerCallback() override
+    {
+        stopTimer();
+        if (dialog->isCurrentlyModal(false))
+            dialog->exitModalState(DialogResult::dismissed);
+        delete this;
+    }
+
+    std::shared_ptr<DialogComponent> dialog;
+};
+
 std::shared_ptr<const interface::PresetName> nameOrEmpty(std::shared_ptr<const interface::PresetName> name)
 {
     if (name)
@@ -374,13 +403,7 @@ std::shared_ptr<DialogComponent> DialogFactory::buildPlain(int type, DialogOptio
         dialog->setSize(240, 240);
         dialog->setIcon(assets.drawable("iconcheckcircle"), 58, 76);
         dialog->setHeading(utf8(options.body), 153, 20.0f);
-        // The timer keeps the dialog until it fires; a dialog that ended before stays ended.
-        juce::Timer::callAfterDelay(selfDismissMs,
-                                    [dialog]
-                                    {
-                                        if (dialog->isCurrentlyModal(false))
-                                            dialog->exitModalState(DialogResult::dismissed);
-                                    });
+        SelfDismiss::start(dialog, selfDismissMs);
         return dialog;
     }
     case 18:
