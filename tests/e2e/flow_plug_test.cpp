@@ -92,7 +92,10 @@ TEST_F(FlowPlugTest, UnpluggedDuringTheSyncTheNoAmplifierViewShowsAndNothingIsSt
     const auto dump = run->dump();
     EXPECT_FALSE(dump["harness"].value("connected", true));
     EXPECT_FALSE(dump["harness"].value("synchronising", true)) << "the cut-off sync still counted as running";
-    EXPECT_EQ(dump.value("modal", -1), 0);
+    // Only the notice of the lost amplifier is up, no overlay of the broken synchronisation.
+    EXPECT_EQ(dump.value("modal", -1), 1);
+    EXPECT_FALSE(findShowing(dump["window"], "Label", "Disconnected").empty());
+    EXPECT_TRUE(findShowing(dump["window"], "Label", "Syncing...").empty());
 
     // Plugged in again, it connects and synchronises as if nothing had happened.
     ASSERT_TRUE(run->control({"attach 0x37:factory"}));

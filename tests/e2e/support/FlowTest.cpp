@@ -61,6 +61,8 @@ void FlowTest::start(const std::vector<std::string>& devices)
                 });
             return !list.empty() && showingCountOf(dump, "EffectSkeuoComponent") > 0;
         }));
+    // The "Connected" confirmation goes by itself; a click before it has gone only ends it.
+    ASSERT_TRUE(run->waitForDump([](const nlohmann::json& dump) { return dump.value("modal", -1) == 0; }));
 }
 
 bool FlowTest::waitForDevice(const std::function<bool(const nlohmann::json&)>& condition, std::size_t index)
