@@ -57,6 +57,8 @@ protected:
         run.emplace(std::vector<std::string>{"0x37:factory"});
         ASSERT_TRUE(run->waitForMainWindow());
         ASSERT_TRUE(run->waitForSync());
+        // The "Connected" confirmation goes by itself; a click before it has gone only ends it.
+        ASSERT_TRUE(run->waitForDump([](const nlohmann::json& dump) { return dump.value("modal", -1) == 0; }));
         ASSERT_EQ(simulatorUnit(run->dump(), stompNode), stompUnit);
     }
 

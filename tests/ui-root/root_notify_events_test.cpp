@@ -5,6 +5,7 @@
 #include "ui/dialogs/BackupDialogComponent.h"
 #include "ui/shell/AmpNotifications.h"
 #include "ui/shell/CommandID.h"
+#include "ui/shell/ShellRootView.h"
 #include "ui/toolkit/DialogResult.h"
 
 #include "amp-sim/ScopedAttachment.h"
@@ -292,6 +293,19 @@ TEST_F(RootEventsTest, AFailedSignInShowsTheAccountError)
     app->corvaneConnect().authFailed.emit("The sign-in was refused.");
     EXPECT_EQ(shownText(), "Corvane Connect");
     EXPECT_EQ(current()->getMessage().getText().getText(), "The sign-in was refused.");
+}
+
+TEST_F(RootEventsTest, TheSettingsLicenceLinkOpensTheLicenceWindow)
+{
+    app = std::make_unique<ui::App>();
+    auto window = std::make_unique<ui::ShellRootView>(*app);
+    window->setBounds(0, 0, 1280, 800);
+    app->settings().licensingRequested.emit();
+    auto* licences = window->getCommands().getLicenceWindow();
+    ASSERT_NE(licences, nullptr);
+    EXPECT_EQ(licences->getTitleLabel().getText(), "Licensing");
+    licences->exitModalState(0);
+    ASSERT_TRUE(pumpUntil([&] { return window->getCommands().getLicenceWindow() == nullptr; }));
 }
 
 } // namespace

@@ -74,6 +74,7 @@ ShellRootView::ShellRootView(App& appToShow)
     manager.setFirstCommandTarget(this);
     addKeyListener(manager.getKeyMappings());
     setWantsKeyboardFocus(true);
+    licensingConnection = app.settings().licensingRequested.connect([this] { commands.showLicences(); });
 }
 
 ShellRootView::~ShellRootView()

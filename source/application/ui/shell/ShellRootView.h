@@ -4,6 +4,7 @@
 #include "ui/shell/NativeDialogs.h"
 #include "ui/shell/RootLevelComponent.h"
 #include "ui/shell/ShellCommands.h"
+#include "ui/toolkit/ScopedConnection.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -48,6 +49,8 @@ private:
     RootLevelComponent rootView;
     // Shows its dialogs through the root view's manager.
     FirmwareUpdateDialog firmwareUpdater;
+    // Last: the settings' licence link opens the window of the commands above.
+    ScopedConnection licensingConnection;
 };
 
 } // namespace kvex::sevo::ui
