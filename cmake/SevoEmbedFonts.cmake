@@ -5,6 +5,8 @@
 # kvex::sevo::ui::embeddedFontFiles declared in "ui/toolkit/EmbeddedFontFiles.h". The fonts come
 # from Debian packages that scripts/setup installs; a missing file stops the configure step with
 # the package to install, so a build never falls back to whatever fonts a machine happens to have.
+include(SevoIncbin)
+
 function(sevo_embed_fonts target)
     cmake_parse_arguments(ARG "" "" "FONTS" ${ARGN})
     list(LENGTH ARG_FONTS count)
@@ -14,11 +16,8 @@ function(sevo_embed_fonts target)
     endif()
 
     set(symbol "sevo_embedded_font")
-    set(assembly "")
-    set(declarations "")
+    set(files "")
     set(entries "")
-    set(sizes "")
-    set(paths "")
     set(index 0)
     math(EXPR last "${count} - 1")
     foreach(first RANGE 0 ${last} 3)
@@ -33,20 +32,14 @@ function(sevo_embed_fonts target)
                 "Font file ${path} (resource ${name}) is missing: install the Debian package "
                 "${package} (scripts/setup installs every package in scripts/packages.txt).")
         endif()
-        if(path MATCHES "[\"\\\\\n]" OR NOT name MATCHES "^[A-Za-z0-9_]+$")
-            message(FATAL_ERROR "sevo_embed_fonts: unusable name ${name} or path ${path}")
+        if(NOT name MATCHES "^[A-Za-z0-9_]+$")
+            message(FATAL_ERROR "sevo_embed_fonts: unusable name ${name}")
         endif()
-        set(label "${symbol}_${index}")
-        string(APPEND assembly
-            "    \".globl ${label}\\n\\t.hidden ${label}\\n${label}:\\n\\t.incbin \\\"${path}\\\"\\n${label}_end:\\n\"\n")
-        string(APPEND declarations
-            "extern \"C\" __attribute__((visibility(\"hidden\"))) const unsigned char ${label}[];\n")
-        string(APPEND entries "    {\"${name}\", ${label}, &${symbol}_sizes[${index}]},\n")
-        list(APPEND sizes "${label}_end - ${label}")
-        list(APPEND paths "${path}")
+        list(APPEND files "${path}")
+        string(APPEND entries "    {\"${name}\", ${symbol}_${index}, &${symbol}_sizes[${index}]},\n")
         math(EXPR index "${index} + 1")
     endforeach()
-    list(JOIN sizes "\\n\\t.quad " size_lines)
+    sevo_incbin(sevo_embed_fonts ${symbol} "unsigned char" FALSE FILES ${files})
 
     set(source "${CMAKE_CURRENT_BINARY_DIR}/embedded/embeddedFontFiles.cpp")
     file(CONFIGURE OUTPUT "${source}" @ONLY CONTENT [=[
@@ -55,12 +48,7 @@ function(sevo_embed_fonts target)
 
 #include <cstddef>
 
-__asm__(
-    "\t.section .rodata\n\t.balign 16\n"
-@assembly@    "\t.balign 8\n\t.globl @symbol@_sizes\n\t.hidden @symbol@_sizes\n@symbol@_sizes:\n\t.quad @size_lines@\n"
-    "\t.previous\n");
-
-@declarations@extern "C" __attribute__((visibility("hidden"))) const std::size_t @symbol@_sizes[];
+@sevo_incbin_code@
 
 namespace kvex::sevo::ui
 {
@@ -69,6 +57,6 @@ const EmbeddedFontFile embeddedFontFiles[] = {
 const std::size_t embeddedFontFileCount = @index@;
 } // namespace kvex::sevo::ui
 ]=])
-    set_source_files_properties("${source}" PROPERTIES OBJECT_DEPENDS "${paths}")
+    set_source_files_properties("${source}" PROPERTIES OBJECT_DEPENDS "${sevo_incbin_paths}")
     target_sources(${target} PRIVATE "${source}")
 endfunction()

@@ -6,6 +6,8 @@
 # <namespace> (default kvex::sevo::model), declared in <header> (default
 # "catalog/BuiltInTextTable.h"). Editing a file rebuilds only the table's object; adding or
 # removing files needs a CMake run, which a CONFIGURE_DEPENDS glob in the caller triggers.
+include(SevoIncbin)
+
 function(sevo_embed_text_table target table)
     cmake_parse_arguments(ARG "" "HEADER;NAMESPACE" "FILES" ${ARGN})
     if(NOT ARG_FILES)
@@ -19,27 +21,8 @@ function(sevo_embed_text_table target table)
     endif()
 
     set(symbol "sevo_embedded_${table}")
-    set(assembly "")
-    set(labels "")
-    set(declarations "")
-    set(sizes "")
-    set(paths "")
-    set(index 0)
-    foreach(file IN LISTS ARG_FILES)
-        get_filename_component(path "${file}" ABSOLUTE)
-        if(path MATCHES "[\"\\\\\n]")
-            message(FATAL_ERROR "sevo_embed_text_table: unusable path ${path}")
-        endif()
-        set(text "${symbol}_${index}")
-        string(APPEND assembly
-            "    \".globl ${text}\\n\\t.hidden ${text}\\n${text}:\\n\\t.incbin \\\"${path}\\\"\\n${text}_end:\\n\\t.byte 0\\n\"\n")
-        string(APPEND declarations "extern \"C\" __attribute__((visibility(\"hidden\"))) const char ${text}[];\n")
-        string(APPEND labels "${text}, ")
-        list(APPEND sizes "${text}_end - ${text}")
-        list(APPEND paths "${path}")
-        math(EXPR index "${index} + 1")
-    endforeach()
-    list(JOIN sizes "\\n\\t.quad " size_lines)
+    sevo_incbin(sevo_embed_text_table ${symbol} char TRUE FILES ${ARG_FILES})
+    list(JOIN sevo_incbin_labels ", " labels)
 
     set(source "${CMAKE_CURRENT_BINARY_DIR}/embedded/${table}.cpp")
     file(CONFIGURE OUTPUT "${source}" @ONLY CONTENT [=[
@@ -48,23 +31,18 @@ function(sevo_embed_text_table target table)
 
 #include <cstddef>
 
-__asm__(
-    "\t.section .rodata\n\t.balign 16\n"
-@assembly@    "\t.balign 8\n\t.globl @symbol@_sizes\n\t.hidden @symbol@_sizes\n@symbol@_sizes:\n\t.quad @size_lines@\n"
-    "\t.previous\n");
-
-@declarations@extern "C" __attribute__((visibility("hidden"))) const std::size_t @symbol@_sizes[];
+@sevo_incbin_code@
 
 namespace
 {
-const char* const texts[] = {@labels@};
+const char* const texts[] = {@labels@, };
 } // namespace
 
 namespace @ARG_NAMESPACE@
 {
-const BuiltInTextTable @table@{texts, @symbol@_sizes, @index@};
+const BuiltInTextTable @table@{texts, @symbol@_sizes, @sevo_incbin_count@};
 } // namespace @ARG_NAMESPACE@
 ]=])
-    set_source_files_properties("${source}" PROPERTIES OBJECT_DEPENDS "${paths}")
+    set_source_files_properties("${source}" PROPERTIES OBJECT_DEPENDS "${sevo_incbin_paths}")
     target_sources(${target} PRIVATE "${source}")
 endfunction()

@@ -122,6 +122,26 @@ std::shared_ptr<interface::SevoDeviceBase> SignalChain::lockDevice() const
     return manager.currentDevice().lock();
 }
 
+std::shared_ptr<interface::SevoDeviceBase> SignalChain::requireDevice() const
+{
+    auto device = lockDevice();
+    if (!device)
+    {
+        throw std::runtime_error("could not lock currentSevoDevice");
+    }
+    return device;
+}
+
+bool SignalChain::refuseWhileBlocked()
+{
+    if (!editBlocked.value)
+    {
+        return false;
+    }
+    editRefused.emit();
+    return true;
+}
+
 void SignalChain::storeActive(Active record)
 {
     active.value = std::move(record);
@@ -211,9 +231,8 @@ void SignalChain::auditionStagedPreset()
 void SignalChain::setParameter(const std::string& dspUnitId, const std::string& nodeId,
                                const std::string& parameterId, double normalized)
 {
-    if (editBlocked.value)
+    if (refuseWhileBlocked())
     {
-        editRefused.emit();
         return;
     }
     if (const auto device = lockDevice())
@@ -253,18 +272,13 @@ int SignalChain::parameterEntryKind(const std::string& dspUnitId, const std::str
 
 void SignalChain::bypassNode(const std::string& nodeId)
 {
-    if (editBlocked.value)
+    if (refuseWhileBlocked())
     {
-        editRefused.emit();
         return;
     }
     try
     {
-        const auto device = lockDevice();
-        if (!device)
-        {
-            throw std::runtime_error("could not lock currentSevoDevice");
-        }
+        const auto device = requireDevice();
         const auto& node = active.value.signalChainModel.nodeModelChainer().nodeModelForId(nodeId);
         if (!node.hasBypass())
         {
@@ -283,18 +297,13 @@ void SignalChain::bypassNode(const std::string& nodeId)
 
 void SignalChain::removeNode(const std::string& nodeId)
 {
-    if (editBlocked.value)
+    if (refuseWhileBlocked())
     {
-        editRefused.emit();
         return;
     }
     try
     {
-        const auto device = lockDevice();
-        if (!device)
-        {
-            throw std::runtime_error("could not lock currentSevoDevice");
-        }
+        const auto device = requireDevice();
         removePending = true;
         if (device->supportsDeleteNode(nodeId))
         {
@@ -319,9 +328,8 @@ void SignalChain::removeNode(const std::string& nodeId)
 
 void SignalChain::swapNode(const std::string& nodeId)
 {
-    if (editBlocked.value)
+    if (refuseWhileBlocked())
     {
-        editRefused.emit();
         return;
     }
     NodeState state;

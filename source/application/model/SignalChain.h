@@ -145,6 +145,10 @@ private:
     // Auditions the staged factory preset; false (logged and reported) when the device refused.
     bool auditionStaged(interface::SevoDeviceBase& device);
     std::shared_ptr<interface::SevoDeviceBase> lockDevice() const;
+    // The current device; throws when there is none, for edits that log their failure.
+    std::shared_ptr<interface::SevoDeviceBase> requireDevice() const;
+    // Emits `editRefused` and answers true while edits are blocked.
+    bool refuseWhileBlocked();
     bool isConnected() const { return facts.connected.value; }
 
     interface::SevoDeviceConnectionManager& manager;

@@ -1,7 +1,5 @@
 #include "ui/chain/SignalChainOverview.h"
 
-#include "ui/chain/ChainPanelHelp.h"
-
 #include <algorithm>
 
 namespace kvex::sevo::ui
@@ -9,10 +7,6 @@ namespace kvex::sevo::ui
 namespace
 {
 constexpr int badgeRise = 101;
-constexpr int badgeHeight = 16;
-constexpr int preBadgeWidth = 44;
-constexpr int ampBadgeWidth = 33;
-constexpr int postBadgeWidth = 53;
 constexpr int growsAboveWidth = 1024;
 constexpr int growsFromHeight = 779;
 constexpr float referenceHeight = 778.0f;
@@ -22,25 +16,16 @@ const juce::Colour SignalChainOverview::backgroundColour{0xff15191b};
 
 SignalChainOverview::SignalChainOverview(SignalChain& chain, const DIRIExtensionManager& lookCatalog,
                                          const AssetCatalog& assetCatalog)
-    : landscape(chain, lookCatalog, assetCatalog)
+    : SignalChainPanel(chain, lookCatalog, assetCatalog)
 {
     background.set(backgroundColour);
-    ChainPanelHelp::setPanel(*this);
-    ChainPanelHelp::setAreas(preHelp, ampHelp, postHelp);
-    addAndMakeVisible(preHelp);
-    addAndMakeVisible(ampHelp);
-    addAndMakeVisible(postHelp);
-    addAndMakeVisible(landscape);
+    sections.attachHelp(*this);
+    addAndMakeVisible(view);
     setInterceptsMouseClicks(false, true);
-
-    connections.add(pre.getClickGesture().clicked.connect([this] { landscape.focusSection(0); }));
-    connections.add(amp.getClickGesture().clicked.connect([this] { landscape.focusSection(1); }));
-    connections.add(post.getClickGesture().clicked.connect([this] { landscape.focusSection(2); }));
-    addChildComponent(pre);
-    addChildComponent(amp);
-    addChildComponent(post);
+    // Shown once the landscape places the section they stand above.
+    sections.addBadges(*this, false);
     connections.add(
-        landscape.centersChanged.connect([this](const SignalChainLandscape::Centers&) { layoutBadges(); }));
+        view.centersChanged.connect([this](const SignalChainLandscape::Centers&) { layoutBadges(); }));
 }
 
 SignalChainOverview::~SignalChainOverview() = default;
@@ -57,34 +42,33 @@ void SignalChainOverview::resized()
         width = static_cast<int>(factor * static_cast<float>(SignalChainLandscape::designWidth));
         height = static_cast<int>(factor * static_cast<float>(SignalChainLandscape::designHeight));
     }
-    landscape.setBounds(juce::Rectangle<int>(width, height).withCentre(getLocalBounds().getCentre()));
+    view.setBounds(juce::Rectangle<int>(width, height).withCentre(getLocalBounds().getCentre()));
     layoutBadges();
 }
 
 void SignalChainOverview::layoutBadges()
 {
-    const auto area = landscape.getBounds();
-    const auto& centers = landscape.centers();
-    const int ampWidth =
-        static_cast<int>(landscape.scale() * static_cast<float>(SignalChainLandscape::ampWidth));
+    const auto area = view.getBounds();
+    const auto& centers = view.centers();
+    const int ampWidth = static_cast<int>(view.scale() * static_cast<float>(SignalChainLandscape::ampWidth));
     const int ampLeft = area.getX() + centers.amp - ampWidth / 2;
     const int top = area.getY() - badgeRise;
     const int height = area.getHeight() + badgeRise;
-    preHelp.setBounds(area.getX(), top, ampLeft - area.getX(), height);
-    ampHelp.setBounds(ampLeft, top, ampWidth, height);
-    postHelp.setBounds(ampLeft + ampWidth, top, area.getRight() - (ampLeft + ampWidth), height);
+    sections.preHelp.setBounds(area.getX(), top, ampLeft - area.getX(), height);
+    sections.ampHelp.setBounds(ampLeft, top, ampWidth, height);
+    sections.postHelp.setBounds(ampLeft + ampWidth, top, area.getRight() - (ampLeft + ampWidth), height);
 
     const auto place = [&](SignalChainBadge& badge, int centre, int width)
     {
         badge.setVisible(centre != 0);
         if (centre != 0)
         {
-            badge.setBounds(area.getX() + centre - width / 2, top, width, badgeHeight);
+            badge.setBounds(area.getX() + centre - width / 2, top, width, ChainSections::badgeHeight);
         }
     };
-    place(pre, centers.pre, preBadgeWidth);
-    place(amp, centers.amp, ampBadgeWidth);
-    place(post, centers.post, postBadgeWidth);
+    place(sections.pre, centers.pre, ChainSections::preBadgeWidth);
+    place(sections.amp, centers.amp, ChainSections::ampBadgeWidth);
+    place(sections.post, centers.post, ChainSections::postBadgeWidth);
 }
 
 } // namespace kvex::sevo::ui

@@ -1,6 +1,5 @@
 #include "ui/chain/SignalChainSidebar.h"
 
-#include "ui/chain/ChainPanelHelp.h"
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/LabelPlacement.h"
 
@@ -16,15 +15,11 @@ constexpr int ampAreaHalf = 67;
 constexpr int ampAreaHeight = 134;
 constexpr int badgeLeft = 28;
 constexpr int badgeDrop = 183;
-constexpr int badgeHeight = 16;
-constexpr int preBadgeWidth = 44;
-constexpr int ampBadgeWidth = 33;
-constexpr int postBadgeWidth = 53;
 } // namespace
 
 SignalChainSidebar::SignalChainSidebar(SignalChain& chain, const DIRIExtensionManager& lookCatalog,
                                        const AssetCatalog& assetCatalog)
-    : portrait(chain, lookCatalog, assetCatalog)
+    : SignalChainPanel(chain, lookCatalog, assetCatalog)
 {
     ampAndFx.setText("AMP & FX", juce::dontSendNotification);
     ampAndFx.setFont(headingFont10Spaced());
@@ -37,22 +32,12 @@ SignalChainSidebar::SignalChainSidebar(SignalChain& chain, const DIRIExtensionMa
 
     border.set(juce::BorderSize<int>(0, 0, 0, 2));
     borderColour.set(juce::Colour(0xff000000));
-    ChainPanelHelp::setPanel(*this);
-    ChainPanelHelp::setAreas(preHelp, ampHelp, postHelp);
-    addAndMakeVisible(preHelp);
-    addAndMakeVisible(ampHelp);
-    addAndMakeVisible(postHelp);
+    sections.attachHelp(*this);
     addAndMakeVisible(ampAndFx);
     addAndMakeVisible(signalChainTitle);
-    addAndMakeVisible(portrait);
+    addAndMakeVisible(view);
     setInterceptsMouseClicks(false, true);
-
-    connections.add(pre.getClickGesture().clicked.connect([this] { portrait.focusSection(0); }));
-    connections.add(amp.getClickGesture().clicked.connect([this] { portrait.focusSection(1); }));
-    connections.add(post.getClickGesture().clicked.connect([this] { portrait.focusSection(2); }));
-    addAndMakeVisible(pre);
-    addAndMakeVisible(amp);
-    addAndMakeVisible(post);
+    sections.addBadges(*this, true);
 }
 
 SignalChainSidebar::~SignalChainSidebar() = default;
@@ -62,19 +47,23 @@ void SignalChainSidebar::resized()
     CorvaneComponent::resized();
     positionLabelOnBaseline(ampAndFx, smallTitleBaseline, titleLeft, getWidth() - titleLeft);
     positionLabelOnBaseline(signalChainTitle, titleBaseline, titleLeft, getWidth() - titleLeft);
-    portrait.setBounds(portraitBounds);
+    view.setBounds(portraitBounds);
 
-    const int top = portrait.getY();
-    const int ampTop = top + portrait.ampCenter() - ampAreaHalf;
+    const int top = view.getY();
+    const int ampTop = top + view.ampCenter() - ampAreaHalf;
     const int width = getWidth() - titleLeft;
-    preHelp.setBounds(titleLeft, top, width, ampTop - top);
-    ampHelp.setBounds(titleLeft, ampTop, width, ampAreaHeight);
-    postHelp.setBounds(titleLeft, ampTop + ampAreaHeight, width,
-                       portrait.getBottom() - (ampTop + ampAreaHeight));
+    sections.preHelp.setBounds(titleLeft, top, width, ampTop - top);
+    sections.ampHelp.setBounds(titleLeft, ampTop, width, ampAreaHeight);
+    sections.postHelp.setBounds(titleLeft, ampTop + ampAreaHeight, width,
+                                view.getBottom() - (ampTop + ampAreaHeight));
 
-    pre.setBounds(badgeLeft, portrait.preCenter() + badgeDrop, preBadgeWidth, badgeHeight);
-    amp.setBounds(badgeLeft, portrait.ampCenter() + badgeDrop, ampBadgeWidth, badgeHeight);
-    post.setBounds(badgeLeft, portrait.postCenter() + badgeDrop, postBadgeWidth, badgeHeight);
+    constexpr int badgeHeight = ChainSections::badgeHeight;
+    sections.pre.setBounds(badgeLeft, view.preCenter() + badgeDrop, ChainSections::preBadgeWidth,
+                           badgeHeight);
+    sections.amp.setBounds(badgeLeft, view.ampCenter() + badgeDrop, ChainSections::ampBadgeWidth,
+                           badgeHeight);
+    sections.post.setBounds(badgeLeft, view.postCenter() + badgeDrop, ChainSections::postBadgeWidth,
+                            badgeHeight);
 }
 
 } // namespace kvex::sevo::ui

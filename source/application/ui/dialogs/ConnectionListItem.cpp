@@ -1,6 +1,5 @@
 #include "ui/dialogs/ConnectionListItem.h"
 
-#include "ui/toolkit/Bindings.h"
 #include "ui/toolkit/Fonts.h"
 
 namespace kvex::sevo::ui
@@ -10,41 +9,21 @@ namespace
 constexpr int checkIconSize = 26;
 } // namespace
 
-const juce::Colour ConnectionListItem::selectedTextColour{0xff2ac278};
-const juce::Colour ConnectionListItem::normalTextColour{0xffaaaaaa};
 const juce::Colour ConnectionListItem::gridColour{0xff494949};
 
 ConnectionListItem::ConnectionListItem()
-    : ListItem(selectedTextColour, normalTextColour)
+    : PictureListItem(bodyFont16())
 {
     borderColour.set(gridColour);
-
-    nameLabel.setFont(bodyFont16());
-    nameLabel.setJustificationType(juce::Justification::centredLeft);
-    nameLabel.setInterceptsMouseClicks(false, false);
-    connections += bindLabelTextColour(textColour, nameLabel);
-    addAndMakeVisible(nameLabel);
-
-    addChildComponent(checkIcon);
-    checkIcon.setInterceptsMouseClicks(false, false);
-    picture.setInterceptsMouseClicks(false, false);
-    addAndMakeVisible(picture);
-    setInterceptsMouseClicks(false, false);
 
     // The line above a row is the bottom line of the row before, except for the first.
     connections += rowIndex.connect([this](const int& row)
                                     { border.set(juce::BorderSize<int>(row == 0 ? 1 : 0, 1, 1, 1)); });
-    connections += selected.connect([this](const bool& isSelected) { checkIcon.setVisible(isSelected); });
     connections +=
         object.connect([this](const std::shared_ptr<ConnectionListItemObject>& current) { rebind(current); });
 }
 
 ConnectionListItem::~ConnectionListItem() = default;
-
-void ConnectionListItem::setCheckIcon(std::unique_ptr<juce::Drawable> drawable)
-{
-    checkIcon.setDrawable(std::move(drawable));
-}
 
 void ConnectionListItem::resized()
 {
@@ -65,8 +44,7 @@ void ConnectionListItem::rebind(const std::shared_ptr<ConnectionListItemObject>&
     const auto& name = current->device.value.displayName;
     nameLabel.setText(juce::String::fromUTF8(name.c_str(), static_cast<int>(name.size())),
                       juce::dontSendNotification);
-    picture.setImage(current->picture.value);
-    objectBindings += current->picture.connect([this](const juce::Image& image) { picture.setImage(image); });
+    showPicture(current->picture);
 }
 
 } // namespace kvex::sevo::ui

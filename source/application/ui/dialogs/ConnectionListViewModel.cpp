@@ -1,12 +1,10 @@
 #include "ui/dialogs/ConnectionListViewModel.h"
 
-#include "model/AssetCatalog.h"
-
 namespace kvex::sevo::ui
 {
 
 ConnectionListViewModel::ConnectionListViewModel(AssetCatalog& catalog)
-    : assetCatalog(catalog)
+    : PictureListViewModel(catalog)
 {
 }
 
@@ -15,11 +13,7 @@ void ConnectionListViewModel::fillRow(int row, bool selected, ConnectionListItem
 {
     if (selected && !hasSelection.value)
         hasSelection.set(true);
-    item.setCheckIcon(assetCatalog.drawable("iconselected"));
-    if (item.object.value != object)
-        item.object.set(object);
-    item.selected.set(selected);
-    item.rowIndex.set(row);
+    fillPictureRow(row, selected, item, object);
 }
 
 std::shared_ptr<interface::DeviceInfo> ConnectionListViewModel::selectedDevice() const

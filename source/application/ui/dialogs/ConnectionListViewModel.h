@@ -2,7 +2,7 @@
 
 #include "ui/dialogs/ConnectionListItem.h"
 #include "ui/dialogs/ConnectionListItemObject.h"
-#include "ui/toolkit/ListViewModel.h"
+#include "ui/dialogs/PictureListViewModel.h"
 #include "ui/toolkit/ObservableProperty.h"
 
 #include "model/DeviceInfo.h"
@@ -12,10 +12,8 @@
 namespace kvex::sevo::ui
 {
 
-class AssetCatalog;
-
 // The rows of the device chooser.
-class ConnectionListViewModel : public ListViewModel<ConnectionListItemObject, ConnectionListItem>
+class ConnectionListViewModel : public PictureListViewModel<ConnectionListItemObject, ConnectionListItem>
 {
 public:
     explicit ConnectionListViewModel(AssetCatalog& catalog);
@@ -28,9 +26,6 @@ public:
 
     // A copy of the selected row's amplifier; empty when no row is selected.
     std::shared_ptr<interface::DeviceInfo> selectedDevice() const;
-
-private:
-    AssetCatalog& assetCatalog;
 };
 
 } // namespace kvex::sevo::ui

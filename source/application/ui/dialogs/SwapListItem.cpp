@@ -12,28 +12,12 @@ namespace
 constexpr int firstRowWithoutLastLine = 7;
 } // namespace
 
-const juce::Colour SwapListItem::selectedTextColour{0xff2ac278};
-const juce::Colour SwapListItem::normalTextColour{0xffaaaaaa};
-
 SwapListItem::SwapListItem()
-    : ListItem(selectedTextColour, normalTextColour)
+    : PictureListItem(bodyFont(14))
 {
     borderColour.set(Palette::border);
-
-    nameLabel.setFont(bodyFont(14));
-    nameLabel.setJustificationType(juce::Justification::centredLeft);
     nameLabel.setBorderSize({});
-    nameLabel.setInterceptsMouseClicks(false, false);
-    connections += bindLabelTextColour(textColour, nameLabel);
-    addAndMakeVisible(nameLabel);
 
-    addChildComponent(checkIcon);
-    picture.setInterceptsMouseClicks(false, false);
-    addAndMakeVisible(picture);
-    checkIcon.setInterceptsMouseClicks(false, false);
-    setInterceptsMouseClicks(false, false);
-
-    connections += selected.connect([this](const bool& isSelected) { checkIcon.setVisible(isSelected); });
     connections += isLastRow.connect([this](const bool&) { updateSeparator(); });
     // A reused row may move to another place with the same last-row flag.
     connections += rowIndex.connect([this](const int&) { updateSeparator(); });
@@ -43,11 +27,6 @@ SwapListItem::SwapListItem()
 }
 
 SwapListItem::~SwapListItem() = default;
-
-void SwapListItem::setCheckIcon(std::unique_ptr<juce::Drawable> drawable)
-{
-    checkIcon.setDrawable(std::move(drawable));
-}
 
 void SwapListItem::resized()
 {
@@ -65,8 +44,7 @@ void SwapListItem::rebind(const std::shared_ptr<SwapListItemObject>& current)
     if (!current)
         return;
     objectBindings += bindLabelText(current->name, nameLabel);
-    picture.setImage(current->picture.value);
-    objectBindings += current->picture.connect([this](const juce::Image& image) { picture.setImage(image); });
+    showPicture(current->picture);
 }
 
 void SwapListItem::updateSeparator()
