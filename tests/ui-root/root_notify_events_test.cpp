@@ -275,10 +275,15 @@ TEST_F(RootEventsTest, SettingsSavingAndConfirmations)
     EXPECT_FALSE(root->getDialogs().isShowing());
 
     int confirmed = 0;
-    settings.prompt.emit(ui::Settings::Prompt{"Restore Backup?", "Your presets will be replaced.", "Restore"},
-                         [&] { ++confirmed; });
+    const std::string message = "All presets will be overwritten by\nMy Backup\nThis cannot be undone.";
+    settings.prompt.emit(ui::Settings::Prompt{"Restore Backup?", message, "Restore"}, [&] { ++confirmed; });
     EXPECT_EQ(shownText(), "Restore Backup?");
     EXPECT_EQ(current()->getConfirmButton().getButtonText(), "Restore");
+    const auto& shownMessage = current()->getMessage().getText();
+    EXPECT_EQ(shownMessage.getText().removeCharacters("\n").toStdString(),
+              juce::String(message).removeCharacters("\n").toStdString());
+    ASSERT_EQ(shownMessage.getNumAttributes(), 3) << "the backup's title is a part of its own";
+    EXPECT_TRUE(shownMessage.getAttribute(1).font.isBold());
     answer(secondary);
     EXPECT_EQ(confirmed, 0);
     settings.prompt.emit(ui::Settings::Prompt{"Restore Backup?", "Your presets will be replaced.", "Restore"},

@@ -5,6 +5,7 @@
 #include "ui/dialogs/BackupDialogComponent.h"
 #include "ui/dialogs/ConnectionDialogComponent.h"
 #include "ui/dialogs/DialogFactory.h"
+#include "ui/settings/RestoreDetail.h"
 #include "ui/shell/CommandID.h"
 #include "ui/shell/RootLevelComponent.h"
 #include "ui/toolkit/DialogResult.h"
@@ -419,7 +420,8 @@ void AmpNotifications::connectSettings()
         {
             DialogOptions options;
             options.heading = prompt.title;
-            options.body = prompt.message;
+            // The backup's title stands out in the middle line of the message.
+            options.attributedBody = RestoreDetail::promptText(prompt.message);
             options.buttonText = prompt.confirmText;
             root.showDialog(20, options,
                             [action](int result, std::shared_ptr<DialogComponent>)
