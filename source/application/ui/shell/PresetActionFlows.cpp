@@ -18,6 +18,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <optional>
 #include <stdexcept>
 
 #pragma GCC diagnostic push
@@ -75,6 +76,23 @@ SlotChoice slotChoiceOf(const std::shared_ptr<DialogComponent>& dialog)
         choice.slot = chooser->getSelectedSlot();
         choice.name = chooser->getName();
         choice.slotEmpty = chooser->isSelectedSlotEmpty();
+    }
+    return choice;
+}
+
+// The slot a slot dialog was confirmed with. None when the dialog was dismissed, or when it was
+// cancelled or named no slot: those two also close it.
+template <typename Dismiss>
+std::optional<SlotChoice> confirmedSlot(int result, const std::shared_ptr<DialogComponent>& dialog,
+                                        Dismiss&& dismiss)
+{
+    if (result == DialogResult::dismissed)
+        return std::nullopt;
+    const auto choice = slotChoiceOf(dialog);
+    if (result != DialogResult::confirm || choice.slot < 0)
+    {
+        dismiss();
+        return std::nullopt;
     }
     return choice;
 }
@@ -367,14 +385,10 @@ void PresetActionFlows::newPreset()
         newPresetPrompt,
         [](PresetActionFlows& flows, int result, const std::shared_ptr<DialogComponent>& dialog)
         {
-            if (result == DialogResult::dismissed)
+            const auto chosen = confirmedSlot(result, dialog, [&flows] { flows.host.dismissDialog(); });
+            if (!chosen)
                 return;
-            const auto choice = slotChoiceOf(dialog);
-            if (result != DialogResult::confirm || choice.slot < 0)
-            {
-                flows.host.dismissDialog();
-                return;
-            }
+            const auto choice = *chosen;
             track("Preset Created");
             if (choice.slotEmpty)
             {
@@ -455,14 +469,10 @@ void PresetActionFlows::duplicatePreset()
         duplicateTo,
         [](PresetActionFlows& flows, int result, const std::shared_ptr<DialogComponent>& dialog)
         {
-            if (result == DialogResult::dismissed)
+            const auto chosen = confirmedSlot(result, dialog, [&flows] { flows.host.dismissDialog(); });
+            if (!chosen)
                 return;
-            const auto choice = slotChoiceOf(dialog);
-            if (result != DialogResult::confirm || choice.slot < 0)
-            {
-                flows.host.dismissDialog();
-                return;
-            }
+            const auto choice = *chosen;
             track("Preset Duplicated");
             const auto save = [choice](PresetActionFlows& each)
             {
@@ -496,14 +506,10 @@ void PresetActionFlows::showSaveAsDialog(AmpIndex requested, bool auditioning)
         [requested, auditioning](PresetActionFlows& flows, int result,
                                  const std::shared_ptr<DialogComponent>& dialog)
         {
-            if (result == DialogResult::dismissed)
+            const auto chosen = confirmedSlot(result, dialog, [&flows] { flows.host.dismissDialog(); });
+            if (!chosen)
                 return;
-            const auto choice = slotChoiceOf(dialog);
-            if (result != DialogResult::confirm || choice.slot < 0)
-            {
-                flows.host.dismissDialog();
-                return;
-            }
+            const auto choice = *chosen;
             if ((choice.slot == requested && !auditioning) || choice.slotEmpty)
             {
                 flows.app.signalChain().savePresetAs(choice.slot, choice.name);
