@@ -11,8 +11,8 @@
 #include "model/SignalChain.h"
 #include "ui/dialogs/AmpPresetSelectDialog.h"
 #include "ui/dialogs/DialogFactory.h"
-#include "ui/dialogs/DialogSources.h"
 #include "ui/dialogs/SaveAsDialogComponent.h"
+#include "ui/shell/AppDialogSources.h"
 #include "ui/shell/DeviceListViewModel.h"
 #include "ui/shell/PresetListViewModel.h"
 #include "ui/toolkit/DialogComponent.h"
@@ -48,48 +48,6 @@ using interface::AmpIndex;
 using Request = CorvaneMessageQZ::TypeCase;
 
 constexpr std::uint16_t guitarAmp = 0x37;
-
-// What the canned dialogs read, straight from the model root.
-class ModelDialogSources : public DialogSources
-{
-public:
-    explicit ModelDialogSources(App& model)
-        : app(model)
-    {
-    }
-
-    Device currentDevice() override
-    {
-        if (!app.deviceState().connected.value)
-            return {};
-        auto device = app.connectionManager().device();
-        return {device, device};
-    }
-    std::string focusedNodeId() override { return app.signalChain().active.value.focusedNodeId; }
-    std::shared_ptr<const interface::PresetName> presetName() override
-    {
-        return app.signalChain().presetName.value;
-    }
-    model::NodeModelChainer activeChainNodes() override
-    {
-        return app.signalChain().active.value.signalChainModel.nodeModelChainer();
-    }
-    std::vector<std::shared_ptr<PresetListItemObject>> ampBankItems() override { return ampBank().items; }
-    AmpIndex nextEmptySlot() override { return ampBank().nextEmptySlot(); }
-    AmpIndex selectedSlot() override { return ampBank().selectedSlot(); }
-    ObservableProperty<std::vector<interface::DeviceInfo>>& availableDevices() override
-    {
-        return app.deviceState().availableDevices;
-    }
-    AssetCatalog& assetCatalog() override { return app.assetCatalog(); }
-    DIRIExtensionManager& looks() override { return app.diriExtensionManager(); }
-    std::string supportPageUrl() override { return {}; }
-
-private:
-    PresetListViewModel& ampBank() { return app.deviceListViewModel().presetListViewModel(0); }
-
-    App& app;
-};
 
 // The keyboard delay, run by the test instead of a timer.
 struct ManualDelay
@@ -174,7 +132,7 @@ public:
         amp = sim.get();
         attachment.emplace(sim);
         app = std::make_unique<App>();
-        sources = std::make_unique<ModelDialogSources>(*app);
+        sources = std::make_unique<AppDialogSources>(*app);
         factory = std::make_unique<DialogFactory>(*sources);
         dragHost.list.setModel(&ampList());
         flows = std::make_unique<PresetActionFlows>(*app, makeHost());
@@ -251,7 +209,7 @@ public:
     SimAmplifier* amp = nullptr;
     std::optional<ampsim::ScopedAttachment<SimAmplifier>> attachment;
     std::unique_ptr<App> app;
-    std::unique_ptr<ModelDialogSources> sources;
+    std::unique_ptr<AppDialogSources> sources;
     std::unique_ptr<DialogFactory> factory;
     DialogComponentManager dialogs;
     DragHost dragHost;
