@@ -34,41 +34,6 @@ protected:
         start({"0x37"});
     }
 
-    // The showing dialog of the class, waited for.
-    nlohmann::json waitForDialog(const std::string& className)
-    {
-        nlohmann::json found;
-        EXPECT_TRUE(waitForWindow(
-            [&](const nlohmann::json& dump)
-            {
-                const auto dialogs = findShowing(
-                    dump["window"], [&](const nlohmann::json& node)
-                    { return node.value("class", std::string()).find(className) != std::string::npos; });
-                if (dialogs.empty())
-                    return false;
-                found = dialogs.front();
-                return true;
-            }))
-            << className << " never showed";
-        return found;
-    }
-
-    static std::optional<Box> partWithText(const nlohmann::json& dialog, const std::string& text)
-    {
-        const auto parts = findShowing(dialog, [&](const nlohmann::json& node)
-                                       { return node.value("text", std::string()) == text; });
-        if (parts.empty())
-            return std::nullopt;
-        return boxOf(parts.front());
-    }
-
-    void press(const nlohmann::json& dialog, const std::string& caption)
-    {
-        const auto button = partWithText(dialog, caption);
-        ASSERT_TRUE(button.has_value()) << "no \"" << caption << "\" in the dialog";
-        click(*button);
-    }
-
     // Row `row` (from 0) of the slot list inside a dialog.
     void chooseSlotRow(const nlohmann::json& dialog, int row)
     {
@@ -79,11 +44,6 @@ protected:
         const auto box = listRow(lists.front(), row, slotRowHeight);
         ASSERT_TRUE(box.has_value());
         click(*box);
-    }
-
-    bool waitForNoDialog()
-    {
-        return waitForWindow([](const nlohmann::json& dump) { return dump.value("modal", -1) == 0; });
     }
 
     bool waitForSlotName(int slot, const std::string& name)

@@ -6,14 +6,9 @@
 #include "app-support/SimulatedUsbMonitor.h"
 #include "ui-support/GuiTest.h"
 
-#include "backup/BackupFileQZ.h"
-
-#include <cpprest/asyncrt_utils.h>
 #include <cpprest/json.h>
 #include <juce_core/juce_core.h>
 
-#include <fstream>
-#include <iterator>
 #include <set>
 
 namespace kvex::test
@@ -218,25 +213,6 @@ std::vector<HeldPages::Item> HeldPages::items(const std::string& prefix, std::si
     for (std::size_t i = 0; i < count; ++i)
         result.push_back(Item{prefix + " " + std::to_string(i + 1), "kestrin-qz", firstTimestamp - i});
     return result;
-}
-
-nlohmann::json decodeBackup(const std::string& base64)
-{
-    const auto bytes = utility::conversions::from_base64(base64);
-    PrivateTempFile file;
-    std::ofstream(file.path(), std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return sevo::backup::BackupFileQZ::readFile(file.path());
-}
-
-std::string encodeBackup(const nlohmann::json& contents)
-{
-    PrivateTempFile file;
-    sevo::backup::BackupFileQZ::writeFile(file.path(), contents);
-    std::ifstream in(file.path(), std::ios::binary);
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                           std::istreambuf_iterator<char>());
-    return utility::conversions::to_base64(bytes);
 }
 
 } // namespace kvex::test

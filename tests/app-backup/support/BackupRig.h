@@ -7,6 +7,7 @@
 #include "ui/toolkit/ScopedConnection.h"
 #include "ui/toolkit/Signal.h"
 
+#include "app-support/BackupData.h"
 #include "support/FakeAccountService.h"
 #include "support/FakeBackupStore.h"
 
@@ -111,9 +112,5 @@ private:
     std::size_t inside = 0;
     bool closing = false;
 };
-
-// Reads and rewrites backup files as the service keeps them (base64 of the zlib stream).
-nlohmann::json decodeBackup(const std::string& base64);
-std::string encodeBackup(const nlohmann::json& contents);
 
 } // namespace kvex::test

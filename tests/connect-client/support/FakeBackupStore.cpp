@@ -3,6 +3,8 @@
 #include <cpprest/json.h>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace kvex::test
 {
@@ -67,7 +69,13 @@ Reply FakeBackupStore::guarded(Operation operation, const std::function<Reply()>
 {
     if (!passGate(operation))
         return Reply{503, "Service Unavailable", "", "", false};
-    const Reply reply = handler();
+    std::optional<Reply> failure;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (const auto found = failures_.find(operation); found != failures_.end())
+            failure = found->second;
+    }
+    const Reply reply = failure ? *failure : handler();
     const std::lock_guard<std::mutex> lock(mutex_);
     --inside_;
     gateChanged_.notify_all();
@@ -85,6 +93,22 @@ void FakeBackupStore::release(Operation operation)
     const std::lock_guard<std::mutex> lock(mutex_);
     held_[operation] = false;
     gateChanged_.notify_all();
+}
+
+void FakeBackupStore::failWith(Operation operation, int status, std::string reason)
+{
+    Reply reply;
+    reply.status = status;
+    reply.reason = std::move(reason);
+    reply.contentType.clear();
+    const std::lock_guard<std::mutex> lock(mutex_);
+    failures_[operation] = reply;
+}
+
+void FakeBackupStore::answerNormally(Operation operation)
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    failures_.erase(operation);
 }
 
 std::size_t FakeBackupStore::heldCount(Operation operation) const

@@ -56,6 +56,11 @@ public:
     // Requests of the operation waiting now.
     std::size_t heldCount(Operation operation) const;
 
+    // From now on requests of the operation are answered with the status and reason phrase and
+    // change nothing, as a failing service does, until `answerNormally`.
+    void failWith(Operation operation, int status, std::string reason);
+    void answerNormally(Operation operation);
+
 private:
     Reply save(const RecordedRequest& request);
     Reply list(const RecordedRequest& request) const;
@@ -74,6 +79,7 @@ private:
     std::condition_variable gateChanged_;
     std::map<Operation, bool> held_;
     std::map<Operation, std::size_t> waiting_;
+    std::map<Operation, Reply> failures_;
     std::size_t inside_ = 0;
     bool closing_ = false;
 };

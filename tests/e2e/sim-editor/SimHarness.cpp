@@ -3,6 +3,8 @@
 #include "model/App.h"
 #include "model/DeviceState.h"
 #include "ui/shell/CorvaneStandaloneWindow.h"
+#include "ui/shell/ShellRootView.h"
+#include "ui/toolkit/DialogComponent.h"
 
 #include "amp-sim/SimAmplifier.h"
 
@@ -183,6 +185,7 @@ nlohmann::json SimHarness::describe() const
     harness["syncsStarted"] = syncsStarted_;
     harness["syncsFinished"] = syncsFinished_;
     harness["reconnections"] = reconnections_;
+    harness["dialogsShown"] = dialogsShown_;
     if (watched_ != nullptr)
     {
         auto& state = watched_->getApp().deviceState();
@@ -228,8 +231,12 @@ void SimHarness::watchWindow()
     watched_ = window;
     synchronisingConnection_ = {};
     reconnectingConnection_ = {};
+    dialogConnection_ = {};
     if (window == nullptr)
         return;
+    if (auto* shell = dynamic_cast<ui::ShellRootView*>(window->getRootView()))
+        dialogConnection_ = shell->getRootView().dialogShown.connect([this](ui::DialogComponent& dialog)
+                                                                     { noteDialog(dialog); });
     auto& state = window->getApp().deviceState();
     if (state.synchronising.value)
         ++syncsStarted_;
@@ -246,6 +253,13 @@ void SimHarness::onSynchronisingChanged(bool synchronising)
         ++syncsFinished_;
         longestPauseSinceSync_ = {};
     }
+}
+
+void SimHarness::noteDialog(ui::DialogComponent& dialog)
+{
+    dialogsShown_.push_back({{"title", dialog.getTitleLabel().getText().toStdString()},
+                             {"heading", dialog.getHeadingLabel().getText().toStdString()},
+                             {"message", dialog.getMessage().getText().getText().toStdString()}});
 }
 
 } // namespace kvex::sevo::test

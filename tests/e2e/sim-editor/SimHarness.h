@@ -22,7 +22,8 @@ class SimAmplifier;
 namespace kvex::sevo::ui
 {
 class CorvaneStandaloneWindow;
-}
+class DialogComponent;
+} // namespace kvex::sevo::ui
 
 namespace kvex::sevo::test
 {
@@ -33,7 +34,8 @@ namespace kvex::sevo::test
 //  - the synchronisations the editor has started and finished, and its restarts of the connection
 //    after an amplifier left a request unanswered (so a test or a measurement can wait for one);
 //  - the longest gap between two ticks of a short timer, i.e. the longest time the message thread
-//    was kept from its loop, for the record.
+//    was kept from its loop, for the record;
+//  - what every dialog the root view put up said, so a test sees a notice that goes by itself.
 class SimHarness : private juce::Timer
 {
 public:
@@ -76,6 +78,7 @@ private:
     void readControlFile();
     void watchWindow();
     void onSynchronisingChanged(bool synchronising);
+    void noteDialog(ui::DialogComponent& dialog);
 
     WindowSource window_;
     std::vector<ampsim::SimBus::DeviceId> attached_;
@@ -83,6 +86,9 @@ private:
     ui::CorvaneStandaloneWindow* watched_ = nullptr;
     ui::ScopedConnection synchronisingConnection_;
     ui::ScopedConnection reconnectingConnection_;
+    ui::ScopedConnection dialogConnection_;
+    // Title, heading and message of each dialog shown, oldest first.
+    nlohmann::json dialogsShown_ = nlohmann::json::array();
     int syncsStarted_ = 0;
     // Each time the device layer gave up waiting for an answer and started over.
     int reconnections_ = 0;

@@ -29,17 +29,14 @@ nlohmann::json describe(juce::Component& component)
     node["infoTitle"] = component.getProperties()["infoTitle"].toString().toStdString();
     node["bounds"] = {bounds.getX(), bounds.getY(), bounds.getWidth(), bounds.getHeight()};
     node["showing"] = component.isShowing();
+    // Only where it matters: most components are enabled and the dump stays light.
+    if (!component.isEnabled())
+        node["disabled"] = true;
     if (const auto text = shownText(component); !text.empty())
         node["text"] = text;
     if (!component.getName().isEmpty())
         node["name"] = component.getName().toStdString();
-    if (const auto* label = dynamic_cast<juce::Label*>(&component))
-        node["text"] = label->getText().toStdString();
-    else if (const auto* button = dynamic_cast<juce::Button*>(&component))
-        node["text"] = button->getButtonText().toStdString();
-    else if (const auto* editor = dynamic_cast<juce::TextEditor*>(&component))
-        node["text"] = editor->getText().toStdString();
-    else if (const auto* slider = dynamic_cast<juce::Slider*>(&component))
+    if (const auto* slider = dynamic_cast<juce::Slider*>(&component))
         node["value"] = slider->getValue();
     if (const auto* knob = dynamic_cast<ui::Knob*>(&component))
         node["parameter"] = knob->getParameterName();

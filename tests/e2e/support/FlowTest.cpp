@@ -132,6 +132,66 @@ Box FlowTest::presetRow(int row)
     return rowOf("My Amp Presets", row, presetRowHeight);
 }
 
+nlohmann::json FlowTest::waitForDialog(const std::string& className)
+{
+    nlohmann::json found;
+    EXPECT_TRUE(waitForWindow(
+        [&](const nlohmann::json& dump)
+        {
+            const auto dialogs = findShowing(
+                dump["window"], [&](const nlohmann::json& node)
+                { return node.value("class", std::string()).find(className) != std::string::npos; });
+            if (dialogs.empty())
+                return false;
+            found = dialogs.front();
+            return true;
+        }))
+        << className << " never showed";
+    return found;
+}
+
+std::optional<Box> FlowTest::partWithText(const nlohmann::json& tree, const std::string& text)
+{
+    const auto parts = findShowing(tree, [&](const nlohmann::json& node)
+                                   { return node.value("text", std::string()) == text; });
+    if (parts.empty())
+        return std::nullopt;
+    return boxOf(parts.front());
+}
+
+void FlowTest::press(const nlohmann::json& tree, const std::string& caption)
+{
+    const auto button = partWithText(tree, caption);
+    ASSERT_TRUE(button.has_value()) << "no \"" << caption << "\" showing";
+    click(*button);
+}
+
+bool FlowTest::waitForNoDialog()
+{
+    return waitForWindow([](const nlohmann::json& dump) { return dump.value("modal", -1) == 0; });
+}
+
+std::optional<nlohmann::json> FlowTest::waitForDialogShown(const std::string& text)
+{
+    std::optional<nlohmann::json> found;
+    run->waitForDump(
+        [&](const nlohmann::json& dump)
+        {
+            const auto harness = dump.find("harness");
+            if (harness == dump.end() || !harness->contains("dialogsShown"))
+                return false;
+            for (const auto& dialog : (*harness)["dialogsShown"])
+                for (const char* key : {"title", "heading", "message"})
+                    if (dialog.value(key, std::string()) == text)
+                    {
+                        found = dialog;
+                        return true;
+                    }
+            return false;
+        });
+    return found;
+}
+
 void FlowTest::chooseMenuItem(int menuIndex, int item)
 {
     std::optional<Box> bar;

@@ -38,6 +38,17 @@ protected:
     Box presetRow(int row);
     // Row `row` of a showing list view with the info title, rows `rowHeight` high.
     Box rowOf(const std::string& listTitle, int row, int rowHeight);
+    // The first showing component whose class holds `className` (a dialog, a page), waited for.
+    nlohmann::json waitForDialog(const std::string& className);
+    // The first showing part of `tree` that shows the text (a caption, a label).
+    static std::optional<Box> partWithText(const nlohmann::json& tree, const std::string& text);
+    // Clicks the part of `tree` with the caption.
+    void press(const nlohmann::json& tree, const std::string& caption);
+    // Waits until no dialog is up.
+    bool waitForNoDialog();
+    // Waits until the root view has put up a dialog (of any kind, one that goes by itself too)
+    // whose title, heading or message is `text`; the record of it (title, heading, message).
+    std::optional<nlohmann::json> waitForDialogShown(const std::string& text);
     // Opens the window's menu `menuIndex` (0 File, 1 Edit, 2 Help) and chooses its `item`-th
     // enabled entry by the keyboard, as a user may.
     void chooseMenuItem(int menuIndex, int item);
