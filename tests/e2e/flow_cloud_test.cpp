@@ -585,6 +585,18 @@ TEST_P(FlowCloudRefusedRestoreTest, ShowsTheFailureAndWritesNothing)
             return std::find(texts.begin(), texts.end(), "Own 1") != texts.end();
         }))
         << "the amplifier's presets are no longer listed";
+    // A click on a row still loads that preset, on the amplifier and in the editor.
+    click(presetRow(4));
+    EXPECT_TRUE(
+        waitForDevice([](const nlohmann::json& device) { return device.value("currentSlot", 0) == 5; }));
+    EXPECT_TRUE(waitForWindow(
+        [](const nlohmann::json& dump)
+        {
+            return !findShowing(dump["window"], [](const nlohmann::json& node)
+                                { return node.value("text", std::string()) == "OWN 5"; })
+                        .empty();
+        }))
+        << "the editor does not show the loaded preset";
     quitEditor();
 }
 
