@@ -108,28 +108,38 @@ struct BinaryCase
     const char* resource;
     std::size_t size;
     const char* logged;
+    // Amplifiers counted as waiting in update mode, told also when nothing is handed out.
+    std::size_t waiting;
 };
 
 TEST_F(FirmwareTest, BinaryHandsOutTheImageOfTheSingleAmplifierInUpdateMode)
 {
     const std::vector<BinaryCase> cases{
-        {"none", {}, std::nullopt, nullptr, 0, "Firmware::updateFirmware no devices found!"},
-        {"compact", {compactUpdate}, compactUpdate, "kestrinqz_2_0_6_bin", 1895488, nullptr},
-        {"stage", {stageUpdate}, stageUpdate, "kestrinqz50_2_0_6_bin", 1893536, nullptr},
-        {"dovra", {dovraUpdate}, dovraUpdate, "dovraqz_2_0_6_bin", 1802848, nullptr},
+        {"none", {}, std::nullopt, nullptr, 0, "Firmware::updateFirmware no devices found!", 0},
+        {"compact", {compactUpdate}, compactUpdate, "kestrinqz_2_0_6_bin", 1895488, nullptr, 1},
+        {"stage", {stageUpdate}, stageUpdate, "kestrinqz50_2_0_6_bin", 1893536, nullptr, 1},
+        {"dovra", {dovraUpdate}, dovraUpdate, "dovraqz_2_0_6_bin", 1802848, nullptr, 1},
         {"two",
          {compactUpdate, dovraUpdate},
          std::nullopt,
          nullptr,
          0,
-         "Firmware::updateFirmware 2 devices found!"},
+         "Firmware::updateFirmware 2 devices found!",
+         2},
         {"beside a normal one",
          {compact, stageUpdate},
          stageUpdate,
          "kestrinqz50_2_0_6_bin",
          1893536,
-         nullptr},
-        {"normal alone", {compact}, std::nullopt, nullptr, 0, "Firmware::updateFirmware no devices found!"},
+         nullptr,
+         1},
+        {"normal alone",
+         {compact},
+         std::nullopt,
+         nullptr,
+         0,
+         "Firmware::updateFirmware no devices found!",
+         0},
     };
     auto& model = make(&images);
     for (const auto& c : cases)
@@ -139,6 +149,7 @@ TEST_F(FirmwareTest, BinaryHandsOutTheImageOfTheSingleAmplifierInUpdateMode)
         LogCapture log;
         const auto result = model.binary();
         ASSERT_EQ(result.size, c.size);
+        EXPECT_EQ(result.waiting, c.waiting);
         if (c.resource == nullptr)
         {
             EXPECT_EQ(result.data, nullptr);
@@ -164,6 +175,7 @@ TEST_F(FirmwareTest, WithoutTheModelsImageNothingIsHandedOutAndTheModelIsLogged)
     const auto result = model.binary();
     EXPECT_EQ(result.size, 0u);
     EXPECT_EQ(result.data, nullptr);
+    EXPECT_EQ(result.waiting, 1u);
     EXPECT_NE(log.text().find("Kestrin QZ Stage"), std::string::npos) << log.text();
 }
 
@@ -175,6 +187,33 @@ TEST_F(FirmwareTest, TheProgramCarriesNoImageByDefault)
         updateModes = {device};
         EXPECT_EQ(model.binary().data, nullptr) << device.displayName;
     }
+}
+
+TEST_F(FirmwareTest, ImagesSetForTheProcessServeModelsMadeAfterwardsUntilCleared)
+{
+    auto table = std::make_shared<const TestImages>(false);
+    const auto* compactImage = table->find("kestrinqz_2_0_6_bin").data;
+    Firmware::setBuiltInImages(table);
+    // The model keeps the images it was made with, whoever else lets them go.
+    table.reset();
+    auto& model = make(nullptr);
+    Firmware::setBuiltInImages(nullptr);
+    updateModes = {compactUpdate};
+    EXPECT_EQ(reinterpret_cast<const char*>(model.binary().data), compactImage);
+    EXPECT_EQ(model.binary().size, TestImages::compactSize);
+    updateModes = {stageUpdate};
+    EXPECT_EQ(model.binary().data, nullptr);
+
+    // A table given to the model wins over the process's.
+    Firmware::setBuiltInImages(std::make_shared<const TestImages>(false));
+    auto& given = make(&images);
+    Firmware::setBuiltInImages(nullptr);
+    EXPECT_EQ(reinterpret_cast<const char*>(given.binary().data), images.find("kestrinqz50_2_0_6_bin").data);
+
+    // Cleared again: the embedded table, which holds no image.
+    auto& cleared = make(nullptr);
+    updateModes = {compactUpdate};
+    EXPECT_EQ(cleared.binary().data, nullptr);
 }
 
 struct AudioCase

@@ -486,6 +486,33 @@ TEST_F(FirmwareCommandsTest, WithoutTheModelsImageUpdateFirmwareSaysSoAndWritesN
     EXPECT_EQ(stage->reportsSeen(), 0u);
 }
 
+// Before, every empty lookup said the editor carried no image for "this amplifier", also with two
+// amplifiers waiting (the image was there) and with none.
+TEST_F(FirmwareCommandsTest, UpdateFirmwareWithSeveralOrNoAmplifiersWaitingNeverBlamesTheImage)
+{
+    int multipleNotices = 0;
+    const sevo::ui::ScopedConnection connection =
+        firmware.multipleUpdateDevices.connect([&multipleNotices] { ++multipleNotices; });
+    const auto compactAmp = attach(UpdateModeDevice::kestrinCompactId);
+    const auto dovra = attach(UpdateModeDevice::dovraCompactId);
+    updateModes = {compactTarget, dovraTarget};
+    commands->perform(sevo::ui::updateFirmware);
+    pumpPending();
+    EXPECT_EQ(multipleNotices, 1);
+
+    updateModes.clear();
+    commands->perform(sevo::ui::updateFirmware);
+    pumpPending();
+    EXPECT_EQ(multipleNotices, 1);
+
+    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(tracked.empty());
+    EXPECT_TRUE(dialogs.boxes.empty());
+    EXPECT_FALSE(updater->isFlashing());
+    EXPECT_EQ(compactAmp->reportsSeen(), 0u);
+    EXPECT_EQ(dovra->reportsSeen(), 0u);
+}
+
 TEST_F(FirmwareCommandsTest, UpdateFirmwareWritesTheBuiltInImageOfTheChosenModel)
 {
     const auto dovra = attach(UpdateModeDevice::dovraCompactId);

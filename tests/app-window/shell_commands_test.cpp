@@ -55,7 +55,11 @@ protected:
         };
         c.builtInFirmware = [this]
         {
-            return image;
+            return ShellCommands::BuiltInImage{image, waiting};
+        };
+        c.multipleUpdateDevices = [this]
+        {
+            ++multipleNotices;
         };
         c.updateFromData = [this](const std::vector<std::uint8_t>& data)
         {
@@ -82,6 +86,8 @@ protected:
 
     CommandConditions conditions;
     std::vector<std::uint8_t> image;
+    std::size_t waiting = 1;
+    int multipleNotices = 0;
     bool failStart = false;
     std::vector<CommandID> handedOver;
     std::vector<std::pair<juce::String, juce::String>> errors;
@@ -112,14 +118,41 @@ TEST_F(ShellCommandsTest, InfosFollowTheConditionsWhenAsked)
     EXPECT_EQ(again.flags & juce::ApplicationCommandInfo::isDisabled, 0);
 }
 
-TEST_F(ShellCommandsTest, UpdateWithoutABuiltInImageSaysSo)
+struct NothingToWriteCase
 {
-    ShellCommands commands(dialogs, context());
-    commands.perform(updateFirmware);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors.front().first, "No Firmware Available");
-    EXPECT_TRUE(events.empty());
-    EXPECT_TRUE(started.empty());
+    const char* label;
+    std::size_t waiting;
+    std::vector<juce::String> errorTitles;
+    int multipleNotices;
+};
+
+// Only the one amplifier's missing image is "No Firmware Available"; several waiting get the
+// root view's notice of several, none (gone since the offer) nothing at all.
+TEST_F(ShellCommandsTest, UpdateWithNothingToWriteTellsWhy)
+{
+    const std::vector<NothingToWriteCase> cases{
+        {"one without its image", 1, {"No Firmware Available"}, 0},
+        {"two", 2, {}, 1},
+        {"three", 3, {}, 1},
+        {"none", 0, {}, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        waiting = c.waiting;
+        errors.clear();
+        multipleNotices = 0;
+        ShellCommands commands(dialogs, context());
+        commands.perform(updateFirmware);
+        std::vector<juce::String> titles;
+        for (const auto& error : errors)
+            titles.push_back(error.first);
+        EXPECT_EQ(titles, c.errorTitles);
+        EXPECT_EQ(multipleNotices, c.multipleNotices);
+        EXPECT_TRUE(events.empty());
+        EXPECT_TRUE(started.empty());
+        EXPECT_TRUE(dialogs.boxes.empty());
+    }
 }
 
 TEST_F(ShellCommandsTest, UpdateFromTheBuiltInImageReportsItsStart)

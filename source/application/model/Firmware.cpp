@@ -20,6 +20,7 @@
 #include <juce_audio_devices/juce_audio_devices.h>
 
 #include <algorithm>
+#include <mutex>
 #include <stdexcept>
 #include <utility>
 
@@ -34,6 +35,19 @@ const ResourceList& embeddedImages()
 {
     static const EmbeddedResources table;
     return table;
+}
+
+std::mutex builtInImagesMutex;
+std::shared_ptr<const ResourceList>& builtInImagesSet()
+{
+    static std::shared_ptr<const ResourceList> images;
+    return images;
+}
+
+std::shared_ptr<const ResourceList> currentBuiltInImages()
+{
+    const std::lock_guard<std::mutex> lock(builtInImagesMutex);
+    return builtInImagesSet();
 }
 
 // Every input name of every audio device type, scanned now. Linux offers ALSA alone, whose PCM
@@ -71,7 +85,10 @@ Firmware::Firmware(std::string applicationVersion, DeviceState& state,
     : version(std::move(applicationVersion))
     , deviceState(state)
     , connectionManager(manager)
-    , images(imageTable != nullptr ? *imageTable : embeddedImages())
+    , heldImages(imageTable != nullptr ? nullptr : currentBuiltInImages())
+    , images(imageTable != nullptr   ? *imageTable
+             : heldImages != nullptr ? *heldImages
+                                     : embeddedImages())
     , audioInputNames(inputNames ? std::move(inputNames) : AudioInputNames(scanAudioInputNames))
     , updateModeList(updateModes ? std::move(updateModes)
                                  : UpdateModeList([&manager] { return manager.devicesInUpdateMode(); }))
@@ -146,6 +163,12 @@ const char* Firmware::imageResourceFor(std::int32_t deviceType)
     }
 }
 
+void Firmware::setBuiltInImages(std::shared_ptr<const ResourceList> table)
+{
+    const std::lock_guard<std::mutex> lock(builtInImagesMutex);
+    builtInImagesSet() = std::move(table);
+}
+
 std::size_t Firmware::countUpdateModeDevices(DeviceInfo& last)
 {
     std::size_t count = 0;
@@ -161,7 +184,11 @@ std::size_t Firmware::countUpdateModeDevices(DeviceInfo& last)
 
 bool Firmware::isDeviceAvailable(DeviceInfo& out)
 {
-    const auto count = countUpdateModeDevices(out);
+    return isSingle(countUpdateModeDevices(out));
+}
+
+bool Firmware::isSingle(std::size_t count)
+{
     if (count == 0)
     {
         SEVO_LOG(spdlog::level::err, "kvex::sevo::ui::Firmware::isDeviceAvailable",
@@ -180,8 +207,16 @@ bool Firmware::isDeviceAvailable(DeviceInfo& out)
 Firmware::Binary Firmware::binary()
 {
     Binary result;
-    if (!isDeviceAvailable(result.device))
-        return Binary{};
+    result.waiting = countUpdateModeDevices(result.device);
+    // Nothing to write, though the count of amplifiers waiting tells why.
+    const auto nothing = [&result]
+    {
+        Binary none;
+        none.waiting = result.waiting;
+        return none;
+    };
+    if (!isSingle(result.waiting))
+        return nothing();
 
     const char* resource = imageResourceFor(result.device.deviceType);
     if (resource == nullptr)
@@ -189,7 +224,7 @@ Firmware::Binary Firmware::binary()
         analytics::client().track("Error - Firmware Binary", {});
         SEVO_LOG(spdlog::level::err, "kvex::sevo::ui::Firmware::binary",
                  "Firmware::firmwareBinary not found!");
-        return Binary{};
+        return nothing();
     }
     // The program carries an image only when its build was given the file.
     const auto view = images.find(resource);
@@ -197,7 +232,7 @@ Firmware::Binary Firmware::binary()
     {
         SEVO_LOG(spdlog::level::err, "kvex::sevo::ui::Firmware::binary", "No firmware image for {} ({})",
                  result.device.displayName, resource);
-        return Binary{};
+        return nothing();
     }
     result.size = static_cast<std::size_t>(view.size);
     result.data = reinterpret_cast<const std::uint8_t*>(view.data);

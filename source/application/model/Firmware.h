@@ -63,6 +63,9 @@ public:
         std::size_t size = 0;
         const std::uint8_t* data = nullptr;
         interface::DeviceInfo device;
+        // The amplifiers of a known type found waiting in update mode: an image is chosen only for
+        // exactly one.
+        std::size_t waiting = 0;
     };
 
     // The input names of every audio device, freshly scanned.
@@ -110,8 +113,15 @@ public:
     // The resource names of the three built-in images.
     static const char* imageResourceFor(std::int32_t deviceType);
 
+    // The images of every model made afterwards that is given none, in place of the embedded table.
+    // Process-wide, so that the simulated-amplifier editor can carry images of its own while the
+    // program itself carries none; null restores the embedded table.
+    static void setBuiltInImages(std::shared_ptr<const ResourceList> table);
+
 private:
     std::size_t countUpdateModeDevices(interface::DeviceInfo& last);
+    // True for exactly one; logs why not otherwise.
+    static bool isSingle(std::size_t count);
     void onVerdict(interface::FirmwareCompatibility verdict);
     void onUpdateModeDevices(const std::vector<interface::DeviceInfo>& devices);
     void post(std::function<void(Firmware&)> action);
@@ -120,6 +130,8 @@ private:
     std::string version;
     DeviceState& deviceState;
     interface::SevoDeviceConnectionManager& connectionManager;
+    // Keeps images set process-wide alive while this model hands them out.
+    std::shared_ptr<const ResourceList> heldImages;
     const ResourceList& images;
     AudioInputNames audioInputNames;
     UpdateModeList updateModeList;

@@ -17,9 +17,15 @@ void FirmwareCommands::install(ShellCommands::Context& context, Firmware& firmwa
     {
         const auto image = firmware.binary();
         *chosen = image.device;
-        if (image.data == nullptr || image.size == 0)
-            return std::vector<std::uint8_t>{};
-        return std::vector<std::uint8_t>(image.data, image.data + image.size);
+        ShellCommands::BuiltInImage found;
+        found.waiting = image.waiting;
+        if (image.data != nullptr && image.size > 0)
+            found.bytes.assign(image.data, image.data + image.size);
+        return found;
+    };
+    context.multipleUpdateDevices = [&firmware]
+    {
+        firmware.multipleUpdateDevices.emit();
     };
     context.updateFromData = [updater, chosen](const std::vector<std::uint8_t>& image)
     {

@@ -19,7 +19,7 @@ public:
     // The updater is looked up at each command: the window builds it after its commands.
     using Updater = std::function<FirmwareUpdateDialog&()>;
 
-    // Sets the context's `builtInFirmware`, `updateFromData` and `updateFromFile`.
+    // Sets the context's `builtInFirmware`, `multipleUpdateDevices`, `updateFromData` and `updateFromFile`.
     static void install(ShellCommands::Context& context, Firmware& firmware, Updater updater);
 };
 

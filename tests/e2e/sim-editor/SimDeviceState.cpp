@@ -1,5 +1,6 @@
 #include "sim-editor/SimDeviceState.h"
 
+#include "sim-editor/SimFingerprint.h"
 #include "sim-editor/SimRequestLog.h"
 
 #include "amp-sim/SimAmplifier.h"
@@ -13,18 +14,6 @@ namespace kvex::sevo::test
 {
 namespace
 {
-
-// FNV-1a: enough to compare an image with what the device received without dumping megabytes.
-std::string fingerprint(const std::vector<std::uint8_t>& bytes)
-{
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const auto byte : bytes)
-    {
-        hash ^= byte;
-        hash *= 1099511628211ull;
-    }
-    return std::to_string(hash);
-}
 
 nlohmann::json describeAmplifier(const ampsim::SimAmplifier& amplifier)
 {
@@ -54,10 +43,13 @@ nlohmann::json describeUpdateMode(const ampsim::UpdateModeDevice& device)
     state["updateMode"] = true;
     state["chunksReceived"] = device.chunksReceived();
     state["receivedLength"] = received.size();
-    state["receivedFingerprint"] = fingerprint(received);
+    state["receivedFingerprint"] = fingerprintOf(received);
     state["imageOffset"] = device.imageOffset();
     state["finished"] = device.finished();
     state["protocolErrors"] = device.protocolErrors();
+    // Where the harness holds the host's writes (SimHarness "hold-flash").
+    state["reportsSeen"] = device.reportsSeen();
+    state["holdingReport"] = device.holdingReport();
     return state;
 }
 

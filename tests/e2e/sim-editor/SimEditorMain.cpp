@@ -61,21 +61,33 @@ public:
     void shutdown() override
     {
         // Last figures first: the harness watches the window the shut-down takes away.
-        const auto figures = harness != nullptr ? harness->describe() : nlohmann::json::object();
+        const auto last = figures();
         harness.reset();
         SevoApplication::shutdown();
-        kvex::sevo::test::writeStateDump(nullptr, figures);
+        kvex::sevo::test::writeStateDump(nullptr, last);
+    }
+
+    // Counted, so a flow can tell that a quit it asked for was taken in (and retried, while the
+    // quit waits for something) rather than not yet seen.
+    void systemRequestedQuit() override
+    {
+        ++quitRequests;
+        SevoApplication::systemRequestedQuit();
     }
 
 protected:
-    void userSignalReceived() override
-    {
-        kvex::sevo::test::writeStateDump(getMainWindow(),
-                                         harness != nullptr ? harness->describe() : nlohmann::json::object());
-    }
+    void userSignalReceived() override { kvex::sevo::test::writeStateDump(getMainWindow(), figures()); }
 
 private:
+    nlohmann::json figures() const
+    {
+        auto described = harness != nullptr ? harness->describe() : nlohmann::json::object();
+        described["quitRequests"] = quitRequests;
+        return described;
+    }
+
     std::unique_ptr<kvex::sevo::test::SimHarness> harness;
+    int quitRequests = 0;
 };
 
 } // namespace

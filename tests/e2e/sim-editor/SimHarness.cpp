@@ -1,5 +1,7 @@
 #include "sim-editor/SimHarness.h"
 
+#include "sim-editor/SimSeed.h"
+
 #include "model/App.h"
 #include "model/DeviceState.h"
 #include "ui/shell/CorvaneStandaloneWindow.h"
@@ -7,6 +9,7 @@
 #include "ui/toolkit/DialogComponent.h"
 
 #include "amp-sim/SimAmplifier.h"
+#include "amp-sim/UpdateModeDevice.h"
 
 #include "catalog/BuiltInTextTable.h"
 
@@ -29,6 +32,14 @@ std::shared_ptr<ampsim::SimAmplifier> firstAmplifier()
     for (const auto& device : ampsim::SimBus::instance().attachedDevices())
         if (auto amplifier = std::dynamic_pointer_cast<ampsim::SimAmplifier>(device))
             return amplifier;
+    return nullptr;
+}
+
+std::shared_ptr<ampsim::UpdateModeDevice> firstUpdateModeDevice()
+{
+    for (const auto& device : ampsim::SimBus::instance().attachedDevices())
+        if (auto updating = std::dynamic_pointer_cast<ampsim::UpdateModeDevice>(device))
+            return updating;
     return nullptr;
 }
 
@@ -80,6 +91,9 @@ SimHarness::SimHarness(WindowSource window, std::vector<ampsim::SimBus::DeviceId
 SimHarness::~SimHarness()
 {
     stopTimer();
+    for (const auto& device : ampsim::SimBus::instance().attachedDevices())
+        if (const auto updating = std::dynamic_pointer_cast<ampsim::UpdateModeDevice>(device))
+            updating->releaseAllHolds();
 }
 
 bool SimHarness::run(const std::string& line)
@@ -96,7 +110,7 @@ bool SimHarness::run(const std::string& line)
         words >> spec;
         try
         {
-            attached_.push_back(bus.attach(makeAmplifier(spec)));
+            attached_.push_back(bus.attach(makeSimDevice(spec)));
             return true;
         }
         catch (const std::logic_error&)
@@ -141,6 +155,24 @@ bool SimHarness::run(const std::string& line)
             amplifier->holdAnswers(command == "hold");
             if (command == "release")
                 amplifier->releaseHeldAnswers();
+            return true;
+        }
+    }
+    else if (command == "hold-flash")
+    {
+        std::size_t report = 0;
+        const auto updating = firstUpdateModeDevice();
+        if (updating != nullptr && (words >> report))
+        {
+            updating->holdReport(report);
+            return true;
+        }
+    }
+    else if (command == "release-flash")
+    {
+        if (const auto updating = firstUpdateModeDevice())
+        {
+            updating->releaseHeldReport();
             return true;
         }
     }

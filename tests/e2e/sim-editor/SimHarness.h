@@ -52,7 +52,8 @@ public:
     static std::shared_ptr<ampsim::SimAmplifier> makeAmplifier(const std::string& spec);
 
     // Runs one control line; false (and a line on standard error) for one it does not know.
-    //   attach <amplifier>      plug in a new amplifier (as makeAmplifier takes it)
+    //   attach <amplifier>      plug in a new amplifier (as makeSimDevice takes it: the
+    //                           update-mode ids give an amplifier in firmware-update mode)
     //   detach [<n>]            unplug the n-th amplifier attached (from 1, counting those of the
     //                           start and of earlier attach lines), or every one
     //   silence [<n>]           the first attached amplifier answers nothing more (of the next n)
@@ -60,6 +61,11 @@ public:
     //   silence-after <n>       the first amplifier answers n more requests, then nothing for good
     //   hold / release          the first amplifier's answers wait / go out, held ones first
     //   reset-pause             start the longest-pause figure afresh
+    //   hold-flash <report>     the first amplifier in update mode holds the host's write of
+    //                           that report (the start is 0, chunk k is k + 1) until released;
+    //                           several lines arm several holds
+    //   release-flash           the report held now goes on
+    // The harness lets every held report go when it ends, so a quit never waits on a hold.
     bool run(const std::string& line);
 
     // The harness's part of the state dump.

@@ -1,5 +1,6 @@
 #include "sim-editor/SimSeed.h"
 
+#include "sim-editor/SimFirmwareImages.h"
 #include "sim-editor/SimHarness.h"
 #include "sim-editor/SimRequestLog.h"
 
@@ -7,6 +8,7 @@
 #include "amp-sim/SimBus.h"
 #include "amp-sim/UpdateModeDevice.h"
 #include "connect/ServiceSettings.h"
+#include "model/Firmware.h"
 
 #include <nlohmann/json.hpp>
 
@@ -14,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -57,6 +60,8 @@ void applySeed(const nlohmann::json& seed)
 {
     if (const auto services = seed.find("services"); services != seed.end())
         writeServices(*services);
+    if (const auto folder = seed.find("firmwareImages"); folder != seed.end())
+        ui::Firmware::setBuiltInImages(std::make_shared<const SimFirmwareImages>(folder->get<std::string>()));
     const auto devices = seed.find("devices");
     if (devices == seed.end())
         return;

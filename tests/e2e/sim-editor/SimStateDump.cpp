@@ -3,6 +3,7 @@
 #include "sim-editor/SimComponentText.h"
 #include "sim-editor/SimDeviceState.h"
 #include "ui/chain/EffectSkeuoComponent.h"
+#include "ui/toolkit/CircularProgress.h"
 #include "ui/toolkit/Knob.h"
 
 #include "amp-sim/SimAmplifier.h"
@@ -45,6 +46,9 @@ nlohmann::json describe(juce::Component& component)
         node["nodeId"] = picture->nodeId();
         node["unit"] = picture->dspUnitId();
     }
+    // A progress ring: how far it shows (outside 0 to 1 the waiting animation).
+    if (const auto* ring = dynamic_cast<const ui::CircularProgress*>(&component))
+        node["progress"] = ring->getProgress();
     auto& children = node["children"] = nlohmann::json::array();
     for (auto* child : component.getChildren())
         children.push_back(describe(*child));

@@ -244,6 +244,11 @@ void SimSeed::pointServicesAt(const std::string& accountBase, const std::string&
         seed_["services"]["analyticsBaseUri"] = analyticsBase + "/v1";
 }
 
+void SimSeed::setFirmwareImages(const std::filesystem::path& folder)
+{
+    seed_["firmwareImages"] = folder.string();
+}
+
 void SimSeed::write()
 {
     std::ofstream(file_, std::ios::trunc) << seed_.dump();

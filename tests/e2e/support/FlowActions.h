@@ -84,6 +84,9 @@ public:
     void fillEmptySlots(std::size_t deviceIndex, const std::string& family);
     // The services file: the account services and usage reports at the loopback bases given.
     void pointServicesAt(const std::string& accountBase, const std::string& analyticsBase);
+    // The editor's built-in firmware images: the image files in the folder, named as a build's
+    // firmware folder names them ("kestrinqz_2_0_6.bin", ...).
+    void setFirmwareImages(const std::filesystem::path& folder);
     void write();
 
 private:

@@ -70,22 +70,36 @@ void ShellCommands::updateFromBuiltInImage()
 {
     try
     {
-        const auto image = context.builtInFirmware ? context.builtInFirmware() : std::vector<std::uint8_t>{};
-        if (image.empty())
+        const auto found = context.builtInFirmware ? context.builtInFirmware() : BuiltInImage{};
+        if (found.bytes.empty())
         {
-            // Nothing to write: say so rather than do nothing.
-            if (context.showError)
-                context.showError(noFirmwareTitle, noFirmwareText);
+            tellWhyNothingIsWritten(found.waiting);
             return;
         }
         if (context.track)
             context.track("Firmware Update Started", {{"firmware_version", firmwareVersion}});
-        context.updateFromData(image);
+        context.updateFromData(found.bytes);
     }
     catch (const std::exception& error)
     {
         reportStartFailure(error);
     }
+}
+
+void ShellCommands::tellWhyNothingIsWritten(std::size_t waiting) const
+{
+    // None waiting (the amplifier left after the offer): nothing to write and nothing to tell.
+    if (waiting == 0)
+        return;
+    if (waiting >= 2)
+    {
+        if (context.multipleUpdateDevices)
+            context.multipleUpdateDevices();
+        return;
+    }
+    // The one amplifier's image is not in this build: say so rather than do nothing.
+    if (context.showError)
+        context.showError(noFirmwareTitle, noFirmwareText);
 }
 
 void ShellCommands::browseForFirmware()

@@ -33,6 +33,15 @@ public:
     static constexpr const char* noFirmwareText = "This editor carries no firmware image for this amplifier.";
     static constexpr const char* licenceTitle = "Licensing";
 
+    // What the built-in image lookup found.
+    struct BuiltInImage
+    {
+        // Empty when there is nothing to write.
+        std::vector<std::uint8_t> bytes;
+        // The amplifiers waiting in firmware-update mode: an image is looked up for exactly one.
+        std::size_t waiting = 0;
+    };
+
     struct Context
     {
         std::function<CommandConditions()> conditions;
@@ -41,8 +50,10 @@ public:
         // The preset document of the chain shown (export).
         std::function<std::string()> presetDocument;
         std::function<void(const juce::String& title, const juce::String& message)> showError;
-        // The built-in image for the connected amplifier; empty when there is none.
-        std::function<std::vector<std::uint8_t>()> builtInFirmware;
+        // The built-in image for the one amplifier in firmware-update mode.
+        std::function<BuiltInImage()> builtInFirmware;
+        // Several amplifiers wait in firmware-update mode: the root view's own notice of it.
+        std::function<void()> multipleUpdateDevices;
         // Start the updater; they throw std::exception when it cannot start.
         std::function<void(const std::vector<std::uint8_t>& image)> updateFromData;
         std::function<void(const juce::File& file)> updateFromFile;
@@ -77,6 +88,7 @@ public:
 
 private:
     void updateFromBuiltInImage();
+    void tellWhyNothingIsWritten(std::size_t waiting) const;
     void browseForFirmware();
     void reportStartFailure(const std::exception& error);
     void showModal(juce::DocumentWindow& window, std::function<void()> finished);

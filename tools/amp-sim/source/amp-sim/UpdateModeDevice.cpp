@@ -76,6 +76,47 @@ std::size_t UpdateModeDevice::imageOffset() const
     return identity().productString == headerSkippingProduct ? headerSkippedOffset : 0;
 }
 
+void UpdateModeDevice::holdReport(std::size_t report)
+{
+    std::lock_guard<std::mutex> lock(holdMutex_);
+    if (!holdsEnded_)
+        holdPoints_.insert(report);
+}
+
+void UpdateModeDevice::releaseHeldReport()
+{
+    std::lock_guard<std::mutex> lock(holdMutex_);
+    holding_ = false;
+    holdChanged_.notify_all();
+}
+
+void UpdateModeDevice::releaseAllHolds()
+{
+    std::lock_guard<std::mutex> lock(holdMutex_);
+    holdsEnded_ = true;
+    holdPoints_.clear();
+    holding_ = false;
+    holdChanged_.notify_all();
+}
+
+bool UpdateModeDevice::holdingReport() const
+{
+    std::lock_guard<std::mutex> lock(holdMutex_);
+    return holding_;
+}
+
+void UpdateModeDevice::waitWhileHeld()
+{
+    std::unique_lock<std::mutex> lock(holdMutex_);
+    // Reports arrive one at a time (the base serialises them): the next index is the count so far.
+    const auto point = holdPoints_.find(reportsSeen());
+    if (point == holdPoints_.end())
+        return;
+    holdPoints_.erase(point);
+    holding_ = true;
+    holdChanged_.wait(lock, [this] { return !holding_; });
+}
+
 std::vector<std::uint8_t> UpdateModeDevice::receivedBytes() const
 {
     std::lock_guard<std::mutex> lock(stateMutex_);
@@ -114,6 +155,7 @@ std::size_t UpdateModeDevice::reportsSeen() const
 
 void UpdateModeDevice::onOutputReport(const Report& report)
 {
+    waitWhileHeld();
     std::lock_guard<std::mutex> lock(stateMutex_);
     const std::size_t index = reportsSeen_++;
     const std::uint8_t status = check(report);

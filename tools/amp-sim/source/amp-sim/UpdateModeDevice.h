@@ -2,9 +2,11 @@
 
 #include "amp-sim/SimDevice.h"
 
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,17 @@ public:
     // Leading image bytes this model does not receive (512 for the "Vuzurizo" loader).
     std::size_t imageOffset() const;
 
+    // The host's write of report `report` (numbered as above) does not return until
+    // releaseHeldReport: the update stands still there for as long as a test needs, with no
+    // acknowledgement time-out running. Several reports may be armed; each holds once.
+    void holdReport(std::size_t report);
+    // Lets the report held now go on; armed reports still to come stay armed.
+    void releaseHeldReport();
+    // Lets every held and armed report go, for good.
+    void releaseAllHolds();
+    // Whether a write of the host waits in holdReport's hold now.
+    bool holdingReport() const;
+
     // Chunk payloads received since the last start, in order.
     std::vector<std::uint8_t> receivedBytes() const;
     std::size_t chunksReceived() const;
@@ -80,6 +93,7 @@ private:
         finished,
     };
 
+    void waitWhileHeld();
     std::uint8_t check(const Report& report);
     std::uint8_t checkChunk(const Report& report);
     std::uint8_t checkEnd();
@@ -97,6 +111,13 @@ private:
     std::uint8_t nextCounter_ = 0;
     std::vector<std::string> errors_;
     std::size_t reportsSeen_ = 0;
+
+    // Taken before stateMutex_, never under it.
+    mutable std::mutex holdMutex_;
+    std::condition_variable holdChanged_;
+    std::set<std::size_t> holdPoints_;
+    bool holding_ = false;
+    bool holdsEnded_ = false;
 };
 
 } // namespace kvex::ampsim
