@@ -450,6 +450,24 @@ TEST(SimAmplifierFaultTest, ScriptReplacesTheAnswerButNotTheStateChange)
     EXPECT_EQ(session.request(f::makeUsbGainRequest(true, UNSOLICITED)).size(), 1u);
 }
 
+// The host switches the tuner; the answer echoes the context, which is the amplifier's report of it.
+TEST(SimAmplifierTest, TheTunerFollowsTheHostsModalRequests)
+{
+    AmpSession session;
+    EXPECT_FALSE(session.amp().tunerOn());
+    const auto on = session.request(f::makeModalStatusMessage(TUNER_ENABLE, OK, UNSOLICITED));
+    ASSERT_EQ(kindsOf(on), (Kinds{{isLast, CorvaneMessageQZ::kModalStatusMessage}}));
+    EXPECT_EQ(on[0].modalstatusmessage().context(), TUNER_ENABLE);
+    EXPECT_TRUE(session.amp().tunerOn());
+
+    session.request(f::makeModalStatusMessage(SYNC_BEGIN, OK, UNSOLICITED));
+    EXPECT_TRUE(session.amp().tunerOn()) << "another phase leaves the tuner alone";
+
+    const auto off = session.request(f::makeModalStatusMessage(TUNER_DISABLE, OK, UNSOLICITED));
+    EXPECT_EQ(off[0].modalstatusmessage().context(), TUNER_DISABLE);
+    EXPECT_FALSE(session.amp().tunerOn());
+}
+
 TEST(SimAmplifierReportTest, FrontPanelAndFootswitchReports)
 {
     AmpSession session;

@@ -1,7 +1,7 @@
 // The preset actions behind their dialogs, as a user meets them: clear with its confirmation,
-// rename on two lines of eight, duplicate into an empty slot (no question) and over a used one (the
-// overwrite question), copy and paste over a slot with the overwrite question. Each ends with the
-// amplifier holding the result.
+// rename on two lines of eight, duplicate into an empty slot (no question, the copy keeps the name as
+// the amplifier stores it) and over a used one (the overwrite question), copy and paste over a slot with the
+// overwrite question. Each ends with the amplifier holding the result.
 #include "support/FlowTest.h"
 
 #include <gtest/gtest.h>
@@ -108,16 +108,11 @@ TEST_F(FlowPresetsDialogsTest, RenameTakesTwoLinesOfEight)
     const auto fields = findShowing(dialog, [](const nlohmann::json& node)
                                     { return node.value("class", std::string()) == "N4juce10TextEditorE"; });
     ASSERT_EQ(fields.size(), 2u);
-    // Line 1 is the field on the left, line 2 the one on the right. (The field moves the typing on
-    // to line 2 after line 1's eighth letter, but only once the editor has told it of the change:
-    // a letter typed quicker than that is refused by the full line 1. A user clicks line 2 here.)
+    // Line 1 is the field on the left; typed straight on, the letters past its eighth go to line 2.
     const auto left = boxOf(fields[0]).x < boxOf(fields[1]).x ? boxOf(fields[0]) : boxOf(fields[1]);
-    const auto right = boxOf(fields[0]).x < boxOf(fields[1]).x ? boxOf(fields[1]) : boxOf(fields[0]);
     click(left);
     pressKeys({"ctrl+a"});
-    typeText("HEAVYSET");
-    click(right);
-    typeText("LEAD");
+    typeText("HEAVYSETLEAD");
     press(dialog, "Save");
     EXPECT_TRUE(waitForSlotName(1, "HEAVYSETLEAD    "))
         << nlohmann::json(slotNames(simDevice(run->dump()))).dump();
@@ -136,7 +131,7 @@ TEST_F(FlowPresetsDialogsTest, DuplicateIntoAnEmptySlotAsksNothing)
     EXPECT_TRUE(partWithText(dialog, "DUPLICATE TO").has_value());
     chooseSlotRow(dialog, 5);
     press(dialog, "Next");
-    EXPECT_TRUE(waitForSlotName(6, "Mine 2          "))
+    EXPECT_TRUE(waitForSlotName(6, "MINE 2          "))
         << nlohmann::json(slotNames(simDevice(run->dump()))).dump();
     EXPECT_TRUE(waitForNoDialog());
     // The copy carries the preset's chain.
@@ -159,7 +154,7 @@ TEST_F(FlowPresetsDialogsTest, DuplicateOverAUsedSlotAsksBeforeOverwriting)
             .has_value());
     EXPECT_EQ(slotNames(simDevice(run->dump())).at(3), padded("MINE 4"));
     press(question, "Yes");
-    EXPECT_TRUE(waitForSlotName(4, "Mine 2          "));
+    EXPECT_TRUE(waitForSlotName(4, "MINE 2          "));
     EXPECT_TRUE(waitForNoDialog());
     quitEditor();
 }

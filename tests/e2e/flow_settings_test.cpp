@@ -1,6 +1,6 @@
 // The settings page as a user meets it: the USB gain slider sets the amplifier's gain, a quick-access
-// slot takes the preset chosen for it, Activate turns the amplifier's tuner on, and Rescan looks for
-// amplifiers again.
+// slot takes the preset chosen for it, Activate turns the amplifier's tuner on and its overlay's
+// Deactivate turns it off again, and Rescan looks for amplifiers again.
 #include "support/FlowTest.h"
 
 #include "app-support/AnalyticsRecorder.h"
@@ -16,7 +16,8 @@ namespace
 {
 
 constexpr const char* family = "kestrin-qz";
-constexpr int tunerEnable = 6; // the protocol's modal context
+constexpr int tunerEnable = 6; // the protocol's modal contexts
+constexpr int tunerDisable = 7;
 
 // The first showing component under the titled one whose class holds `className`.
 std::optional<Box> partOf(const nlohmann::json& dump, const std::string& title, const std::string& className,
@@ -136,7 +137,7 @@ TEST_F(FlowSettingsTest, AQuickAccessSlotTakesTheChosenPreset)
     quitEditor();
 }
 
-TEST_F(FlowSettingsTest, ActivateTurnsTheAmplifiersTunerOn)
+TEST_F(FlowSettingsTest, ActivateShowsTheTunerAndDeactivateTurnsItOff)
 {
     start({"0x37"});
     ASSERT_FALSE(HasFatalFailure());
@@ -146,9 +147,50 @@ TEST_F(FlowSettingsTest, ActivateTurnsTheAmplifiersTunerOn)
         [](const nlohmann::json& device)
         {
             const auto history = device.value("modalHistory", nlohmann::json::array());
-            return std::find(history.begin(), history.end(), tunerEnable) != history.end();
+            return std::find(history.begin(), history.end(), tunerEnable) != history.end() &&
+                   device.value("tuner", false);
         }));
     EXPECT_TRUE(recorder.waitForCount("Tuner Activated", 1));
+
+    // The amplifier's report of its tuner brings up the overlay with its note and its one button.
+    std::optional<Box> deactivate;
+    ASSERT_TRUE(waitForWindow(
+        [&](const nlohmann::json& dump)
+        {
+            const auto overlays =
+                findShowing(dump["window"],
+                            [](const nlohmann::json& node) {
+                                return node.value("class", std::string()).find("ModalDialogComponent") !=
+                                       std::string::npos;
+                            });
+            if (overlays.empty())
+                return false;
+            const auto note =
+                findShowing(overlays.front(), [](const nlohmann::json& node)
+                            { return node.value("text", std::string()) == "Tuner is active!"; });
+            const auto button = findShowing(overlays.front(), [](const nlohmann::json& node)
+                                            { return node.value("text", std::string()) == "Deactivate"; });
+            if (note.empty() || button.empty())
+                return false;
+            deactivate = boxOf(button.front());
+            return true;
+        }))
+        << "no tuner overlay";
+
+    click(*deactivate);
+    EXPECT_TRUE(waitForDevice(
+        [](const nlohmann::json& device)
+        {
+            const auto history = device.value("modalHistory", nlohmann::json::array());
+            return std::find(history.begin(), history.end(), tunerDisable) != history.end() &&
+                   !device.value("tuner", true);
+        }))
+        << simDevice(run->dump()).dump();
+    EXPECT_TRUE(recorder.waitForCount("Tuner Deactivated", 1));
+    EXPECT_TRUE(waitForWindow(
+        [](const nlohmann::json& dump)
+        { return dump.value("modal", -1) == 0 && showingCountOf(dump, "ModalDialogComponent") == 0; }))
+        << "the overlay stays";
     quitEditor();
 }
 

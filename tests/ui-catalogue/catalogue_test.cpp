@@ -517,8 +517,8 @@ TEST_F(Catalogue, SlotDialogsTakeTheBankAsItIsAtBuildTime)
         EXPECT_EQ(dialog->getModel().items, sources.bank) << c.type << ": the shared item objects";
     }
     auto newPreset = std::dynamic_pointer_cast<SaveAsDialogComponent>(create(10));
-    EXPECT_EQ(newPreset->getName(), "My      Preset  ")
-        << "the line's rules keep the blanks and pad the line";
+    EXPECT_EQ(newPreset->getName(), "MY      PRESET  ")
+        << "the line's rules keep the blanks and pad the line; untouched, the name's stored form";
     auto select = std::dynamic_pointer_cast<AmpPresetSelectDialog>(create(13));
     EXPECT_EQ(select->getSelectedSlot(), 3);
     EXPECT_EQ(std::dynamic_pointer_cast<BackupDialogComponent>(create(22))->getBackupName(), "My Backup");

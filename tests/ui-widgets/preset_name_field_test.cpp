@@ -66,6 +66,8 @@ TEST(PresetNameFieldTest, LinesTakeOnlyTheLineLengthAndTheLinesCharacters)
     EXPECT_EQ(line1.getText(), "ABCDEFGH") << "the 9th character";
 
     auto& line2 = field.getLine2Editor();
+    EXPECT_EQ(line2.getText(), "I") << "the 9th character goes on to line 2";
+    line2.setText("", false);
     for (const char* refused : {"_", "'", "-", "."})
     {
         line2.insertTextAtCaret(refused);
@@ -95,6 +97,47 @@ TEST(PresetNameFieldTest, HasTextFollowsBothLines)
     ASSERT_TRUE(hasTextBecomes(field, false));
     field.getLine1Editor().insertTextAtCaret("Y");
     EXPECT_TRUE(hasTextBecomes(field, true)) << "typing into line 1";
+}
+
+// Typing faster than the editors' posted change notices: what does not fit on line 1 is never lost.
+TEST(PresetNameFieldTest, WhatLineOneCannotTakeGoesOnToLineTwoAtOnce)
+{
+    PresetNameField field(qzName("                "));
+    auto& line1 = field.getLine1Editor();
+    auto& line2 = field.getLine2Editor();
+    for (const char* letter : {"H", "E", "A", "V", "Y", "S", "E", "T", "L", "E", "A", "D"})
+    {
+        (line2.getTotalNumChars() > 0 ? line2 : line1).insertTextAtCaret(letter);
+    }
+    EXPECT_EQ(field.getName(), "HEAVYSETLEAD    ");
+
+    PresetNameField pasted(qzName("                "));
+    pasted.getLine1Editor().insertTextAtCaret("CLEAN_TONEABCDEFGH");
+    EXPECT_EQ(pasted.getLine1Editor().getText(), "CLEANTON");
+    EXPECT_EQ(pasted.getLine2Editor().getText(), "EABCDEFG") << "line 2 keeps its own length";
+
+    // Inside a full line 1 a letter has no place: it is refused there and line 2 is left alone.
+    line1.setHighlightedRegion({3, 3});
+    line1.insertTextAtCaret("X");
+    EXPECT_EQ(line1.getText(), "HEAVYSET");
+    EXPECT_EQ(line2.getText(), "LEAD");
+}
+
+// An untouched line keeps the amplifier's own text: the shown lines are that text title-cased.
+TEST(PresetNameFieldTest, ALineLeftAsShownKeepsTheStoredText)
+{
+    PresetNameField field(qzName("LEAD    TONE    "));
+    ASSERT_EQ(field.getLine1Editor().getText(), "Lead");
+    EXPECT_EQ(field.getName(), "LEAD    TONE    ");
+
+    PresetNameField split(qzName("BLUES RIFF      "));
+    ASSERT_EQ(split.getLine2Editor().getText(), "Ff");
+    EXPECT_EQ(split.getName(), "BLUES RIFF      ");
+
+    field.getLine2Editor().setText("Solo", false);
+    EXPECT_EQ(field.getName(), "LEAD    Solo    ") << "an edited line is stored as typed";
+    field.getLine1Editor().setText("lead", false);
+    EXPECT_EQ(field.getName(), "lead    Solo    ");
 }
 
 TEST(PresetNameFieldTest, NameJoinsTheLinesTrimmedAndPadded)

@@ -71,6 +71,7 @@ nlohmann::json simulatorState()
             entry["currentPreset"] = amplifier->currentPreset();
             entry["currentSlot"] = amplifier->currentSlot();
             entry["edited"] = amplifier->currentEdited();
+            entry["tuner"] = amplifier->tunerOn();
             auto& modal = entry["modalHistory"] = nlohmann::json::array();
             for (const auto context : amplifier->modalHistory())
                 modal.push_back(static_cast<int>(context));

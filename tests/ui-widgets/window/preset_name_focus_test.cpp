@@ -65,6 +65,28 @@ TEST_F(PresetNameFocusTest, TheEighthCharacterMovesToLineTwoAndEmptyingLineTwoMo
     EXPECT_EQ(field.getName(), "ABCDEFGH        ");
 }
 
+TEST_F(PresetNameFocusTest, ALetterTypedBeforeTheFocusMovesGoesToLineTwoAndTheFocusWithIt)
+{
+    ASSERT_TRUE(pumpUntil([&] { return line1.isShowing() && window.getPeer() != nullptr; }));
+    line1.grabKeyboardFocus();
+    ASSERT_TRUE(focusMovesTo(line1));
+
+    // No message is handled between the letters, as when they come faster than the change notices.
+    for (const char* letter : {"H", "E", "A", "V", "Y", "S", "E", "T", "L"})
+    {
+        juce::Component::getCurrentlyFocusedComponent() == &line2 ? line2.insertTextAtCaret(letter)
+                                                                  : line1.insertTextAtCaret(letter);
+    }
+    EXPECT_TRUE(line2.hasKeyboardFocus(false)) << "the focus moved with the letter";
+    for (const char* letter : {"E", "A", "D"})
+    {
+        line2.insertTextAtCaret(letter);
+    }
+    kvex::sevo::test::pumpPending();
+    EXPECT_TRUE(line2.hasKeyboardFocus(false)) << "line 1's late notice leaves the focus on line 2";
+    EXPECT_EQ(field.getName(), "HEAVYSETLEAD    ");
+}
+
 TEST_F(PresetNameFocusTest, ReturnAndEscapeAreLeftToTheDialog)
 {
     ASSERT_TRUE(pumpUntil([&] { return line1.isShowing(); }));

@@ -31,12 +31,54 @@ void setUpLabel(juce::Label& label, const juce::String& text, const juce::Font& 
 }
 } // namespace
 
+// Line 1's restriction: the line's length and characters, as every line has, except that what is
+// typed or pasted at the end of a full line goes on to line 2 at once. Moving the focus on when line 1
+// fills up waits for the editor's posted change notice, and a letter typed before it arrives would
+// otherwise be refused and lost.
+class PresetNameField::FirstLineFilter : public juce::TextEditor::InputFilter
+{
+public:
+    FirstLineFilter(int length, juce::String allowed, PresetNameField& owner)
+        : maxLength(length)
+        , allowedCharacters(std::move(allowed))
+        , field(owner)
+    {
+    }
+
+    juce::String filterNewText(juce::TextEditor& editor, const juce::String& input) override
+    {
+        const juce::String text = input.retainCharacters(allowedCharacters);
+        const auto selection = editor.getHighlightedRegion();
+        const int total = editor.getTotalNumChars();
+        const int room = juce::jmax(0, maxLength - (total - selection.getLength()));
+        // Text inserted inside line 1 has no place on line 2: it is cut at the line's length.
+        if (text.length() > room && selection.getEnd() >= total)
+        {
+            field.continueOnLine2(text.substring(room));
+        }
+        return text.substring(0, room);
+    }
+
+private:
+    const int maxLength;
+    const juce::String allowedCharacters;
+    PresetNameField& field;
+};
+
 PresetNameField::PresetNameField(std::shared_ptr<const interface::PresetName> name)
     : presetName(std::move(name))
     , charactersPerLine(presetName->charactersPerLine())
 {
     const std::vector<std::string> lines = presetName->displayNameLines();
     twoLines = lines.size() == 2;
+    for (const auto& line : lines)
+    {
+        shownLines.push_back(kvex::util::trim(line));
+    }
+    for (const auto& line : presetName->deviceNameLines())
+    {
+        storedLines.push_back(kvex::util::trim(line));
+    }
 
     setUpLabel(titleLabel, "Preset Name", bodyBoldFont(14), Palette::dialogText);
     setUpLabel(line1Label, "Line 1", bodyFont(11), smallLabelText);
@@ -49,13 +91,16 @@ PresetNameField::PresetNameField(std::shared_ptr<const interface::PresetName> na
     addChildComponent(line2Label);
     addChildComponent(line2Editor);
 
-    setUpEditor(line1Editor, lines.empty() ? std::string() : kvex::util::trim(lines.front()));
+    setUpEditor(line1Editor, shownLines.empty() ? std::string() : shownLines.front());
     addAndMakeVisible(line1Editor);
     if (twoLines)
     {
-        setUpEditor(line2Editor, kvex::util::trim(lines[1]));
+        setUpEditor(line2Editor, shownLines[1]);
         line2Editor.setVisible(true);
         line2Label.setVisible(true);
+        firstLineFilter = std::make_unique<FirstLineFilter>(
+            charactersPerLine, juce::String(presetName->allowedCharacters()), *this);
+        line1Editor.setInputFilter(firstLineFilter.get(), false);
     }
 }
 
@@ -63,6 +108,7 @@ PresetNameField::~PresetNameField()
 {
     line1Editor.removeListener(this);
     line2Editor.removeListener(this);
+    line1Editor.setInputFilter(nullptr, false);
 }
 
 void PresetNameField::setUpEditor(juce::TextEditor& editor, const std::string& text)
@@ -81,7 +127,27 @@ void PresetNameField::setUpEditor(juce::TextEditor& editor, const std::string& t
 
 std::string PresetNameField::getName() const
 {
-    return presetName->joinLines({line1Editor.getText().toStdString(), line2Editor.getText().toStdString()});
+    std::vector<std::string> lines{line1Editor.getText().toStdString(), line2Editor.getText().toStdString()};
+    if (twoLines)
+    {
+        // The shown lines are the stored ones title-cased; a line as shown keeps the stored case.
+        for (std::size_t i = 0; i < lines.size() && i < shownLines.size() && i < storedLines.size(); ++i)
+        {
+            if (kvex::util::trim(lines[i]) == shownLines[i])
+            {
+                lines[i] = storedLines[i];
+            }
+        }
+    }
+    return presetName->joinLines(lines);
+}
+
+void PresetNameField::continueOnLine2(const juce::String& overflow)
+{
+    // As if the focus had already moved on: line 2 takes the focus (selecting what it holds) and
+    // the letters.
+    focusIfShowing(line2Editor);
+    line2Editor.insertTextAtCaret(overflow);
 }
 
 void PresetNameField::textEditorTextChanged(juce::TextEditor& editor)

@@ -8,20 +8,24 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kvex::sevo::ui
 {
 
 // The preset name entry of the rename and save-as dialogs: one line, or two side by side, with
 // the line length and the characters the name's rules permit. Filling line 1 moves on to line 2;
-// emptying line 2 goes back.
+// emptying line 2 goes back. Letters typed past the end of a full line 1 go on to line 2 at once,
+// however fast they come, and a line left as it was shown keeps the text the amplifier stores.
 class PresetNameField : public CorvaneComponent, private juce::TextEditor::Listener
 {
 public:
     explicit PresetNameField(std::shared_ptr<const interface::PresetName> name);
     ~PresetNameField() override;
 
-    // The edited lines joined by the name's rules (each trimmed and padded to the line length).
+    // The edited lines joined by the name's rules (each trimmed and padded to the line length). A
+    // line of a two-line name that still reads as shown gives the amplifier's own text for it, so an
+    // untouched name is stored as it was rather than in its display form.
     std::string getName() const;
     bool isTwoLine() const { return twoLines; }
 
@@ -35,12 +39,20 @@ public:
     ObservableProperty<bool> hasText{false};
 
 private:
+    class FirstLineFilter;
+
     void textEditorTextChanged(juce::TextEditor& editor) override;
     void setUpEditor(juce::TextEditor& editor, const std::string& text);
+    void continueOnLine2(const juce::String& overflow);
 
     std::shared_ptr<const interface::PresetName> presetName;
     const int charactersPerLine;
     bool twoLines = false;
+    // The lines as first shown, and as the amplifier stores them.
+    std::vector<std::string> shownLines;
+    std::vector<std::string> storedLines;
+    // Outlives the editors, which hold it without owning it.
+    std::unique_ptr<FirstLineFilter> firstLineFilter;
     juce::TextEditor line1Editor{"line1_field"};
     juce::TextEditor line2Editor{"line2_field"};
     juce::Label titleLabel;

@@ -290,6 +290,12 @@ std::vector<ModalContext> SimAmplifier::modalHistory() const
     return modal_;
 }
 
+bool SimAmplifier::tunerOn() const
+{
+    std::lock_guard<std::mutex> lock(stateMutex_);
+    return tuner_;
+}
+
 std::optional<SimAmplifier::ParameterValue> SimAmplifier::parameter(const std::string& nodeId,
                                                                     const std::string& parameterId) const
 {
@@ -801,6 +807,10 @@ SimAmplifier::Answer SimAmplifier::apply(const CorvaneMessageQZ& request)
     {
         const ModalContext context = request.modalstatusmessage().context();
         modal_.push_back(context);
+        if (context == TUNER_ENABLE || context == TUNER_DISABLE)
+        {
+            tuner_ = context == TUNER_ENABLE;
+        }
         auto status = envelope(IS_LAST_ACK);
         status.mutable_modalstatusmessage()->set_context(context);
         status.mutable_modalstatusmessage()->set_state(OK);

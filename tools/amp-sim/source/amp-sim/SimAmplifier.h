@@ -51,6 +51,8 @@ public:
     std::string firmwareVersion() const;
     void setFirmwareVersion(std::string version);
     std::vector<ModalContext> modalHistory() const;
+    // Whether the tuner is switched on (by the host's TUNER_ENABLE, off by its TUNER_DISABLE).
+    bool tunerOn() const;
     // A parameter of the current preset, as the last set or report left it.
     std::optional<ParameterValue> parameter(const std::string& nodeId, const std::string& parameterId) const;
     // The DSP unit a node of the current preset runs.
@@ -101,6 +103,7 @@ private:
     std::vector<std::uint32_t> quickAccess_;
     std::string firmware_ = "2.0.6";
     std::vector<ModalContext> modal_;
+    bool tuner_ = false;
 
     Script script_;
     int silent_ = 0;
