@@ -167,11 +167,26 @@ std::vector<RequestCase> requestCases()
              EXPECT_EQ(amp.presetName(5), "RENAMED");
              EXPECT_EQ(answers[0].presetsavedstatus().slot(), 5);
          }},
+        {"SaveCurrentPreset",
+         [](SimAmplifier& amp)
+         {
+             amp.setCurrent(4, true);
+             return f::makeSaveCurrentPreset(true, UNSOLICITED);
+         },
+         {{notLast, CorvaneMessageQZ::kPresetEditedStatus}, {isLast, CorvaneMessageQZ::kPresetSavedStatus}},
+         [](SimAmplifier& amp, const auto& answers)
+         {
+             EXPECT_FALSE(answers[0].preseteditedstatus().presetedited())
+                 << "the stored preset is not edited";
+             EXPECT_EQ(answers[1].presetsavedstatus().slot(), 4);
+             EXPECT_FALSE(amp.currentEdited());
+         }},
         {"SaveCurrentPresetTo",
          [](SimAmplifier&) { return f::makeSaveCurrentPresetTo(7, "SAVED", UNSOLICITED); },
-         {{isLast, CorvaneMessageQZ::kPresetSavedStatus}},
-         [](SimAmplifier& amp, const auto&)
+         {{notLast, CorvaneMessageQZ::kPresetEditedStatus}, {isLast, CorvaneMessageQZ::kPresetSavedStatus}},
+         [](SimAmplifier& amp, const auto& answers)
          {
+             EXPECT_FALSE(answers[0].preseteditedstatus().presetedited());
              EXPECT_EQ(amp.presetName(7), "SAVED");
              EXPECT_EQ(amp.currentSlot(), 7);
          }},

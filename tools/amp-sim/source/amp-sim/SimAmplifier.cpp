@@ -564,7 +564,8 @@ SimAmplifier::Answer SimAmplifier::apply(const CorvaneMessageQZ& request)
         auto saved = envelope(IS_LAST_ACK);
         saved.mutable_presetsavedstatus()->set_name(current_["info"].value("displayName", std::string()));
         saved.mutable_presetsavedstatus()->set_slot(currentSlot_);
-        return {saved};
+        // The stored preset is no longer edited, and the amplifier says so.
+        return {editedReport(false, NOT_LAST_ACK), saved};
     }
     case CorvaneMessageQZ::kSaveCurrentPresetTo:
     {
@@ -580,7 +581,7 @@ SimAmplifier::Answer SimAmplifier::apply(const CorvaneMessageQZ& request)
         auto saved = envelope(IS_LAST_ACK);
         saved.mutable_presetsavedstatus()->set_name(save.presetname());
         saved.mutable_presetsavedstatus()->set_slot(save.presetslot());
-        return {saved};
+        return {editedReport(false, NOT_LAST_ACK), saved};
     }
     case CorvaneMessageQZ::kSavePresetAs:
     {

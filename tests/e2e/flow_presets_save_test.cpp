@@ -1,0 +1,323 @@
+// Saving as a user does it: an edited preset saved back into its slot, saved as a new preset into an
+// empty slot under a typed name, and a new preset made from the preset bar with its amplifier chosen.
+// Each ends with the amplifier holding the result.
+#include "support/DumpTree.h"
+#include "support/FlowTest.h"
+#include "support/Screen.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+
+using namespace kvex::sevo::e2e;
+
+namespace
+{
+
+constexpr const char* family = "kestrin-qz";
+constexpr int slotRowHeight = 44;
+// The first factory preset, which the seeded slots are made from, has an overdrive in "stomp".
+constexpr const char* stompNode = "stomp";
+constexpr const char* driveParameter = "drive";
+// The slot number's box in the header bar: red while edited, blue once stored.
+const juce::Colour editedColour{0xffd52b1e};
+const juce::Colour storedColour{0xff0054de};
+
+std::string padded(std::string name)
+{
+    name.resize(16, ' ');
+    return name;
+}
+
+// A parameter of a node of a preset document; NaN when it has none.
+double nodeParameter(const nlohmann::json& preset, const std::string& nodeId, const std::string& parameterId)
+{
+    const auto node = presetNode(preset, nodeId);
+    if (!node || !node->contains("dspUnitParameters") || !(*node)["dspUnitParameters"].contains(parameterId))
+        return std::nan("");
+    return (*node)["dspUnitParameters"][parameterId].get<double>();
+}
+
+std::string nodeUnit(const nlohmann::json& preset, const std::string& nodeId)
+{
+    const auto node = presetNode(preset, nodeId);
+    return node ? node->value("CorvaneId", std::string()) : std::string();
+}
+
+bool near(double a, double b)
+{
+    return std::abs(a - b) < 1e-3;
+}
+
+class FlowPresetsSaveTest : public FlowTest
+{
+protected:
+    void SetUp() override
+    {
+        for (int slot = 1; slot <= 4; ++slot)
+            seed.setPreset(0, slot, ownPreset(family, 1, "MINE " + std::to_string(slot)));
+        seed.fillEmptySlots(0, family);
+        start({"0x37"});
+    }
+
+    nlohmann::json slotPreset(int slot)
+    {
+        const auto dump = run->dump();
+        const auto& presets = simDevice(dump)["presets"];
+        return nlohmann::json::parse(presets.at(static_cast<std::size_t>(slot - 1)).get<std::string>());
+    }
+
+    void loadRow(int row)
+    {
+        click(presetRow(row));
+        ASSERT_TRUE(waitForDevice([row](const nlohmann::json& device)
+                                  { return device.value("currentSlot", 0) == row + 1; }));
+    }
+
+    // Opens the overdrive's detail view and types a drive value into its knob (Return sends it);
+    // the amplifier's current preset then holds it, marked edited.
+    void typeDrive(const std::string& typed, double expected)
+    {
+        std::optional<DumpedComponent> picture;
+        ASSERT_TRUE(waitForWindow(
+            [&](const nlohmann::json& dump)
+            {
+                const auto found = findShowing(dump["window"], "EffectSkeuoComponent", stompNode);
+                if (!found.empty())
+                    picture = found.front();
+                return picture.has_value();
+            }));
+        clickPoint(picture->centreX(), picture->y + 6);
+        std::optional<DumpedComponent> knob;
+        ASSERT_TRUE(waitForWindow(
+            [&](const nlohmann::json& dump)
+            {
+                if (findShowing(dump["window"], "EffectDetailContainer").empty())
+                    return false;
+                // The detail view's knob is the larger of the two for the parameter.
+                for (const auto& found : findShowing(dump["window"], "Knob", driveParameter))
+                    if (!knob || found.width > knob->width)
+                        knob = found;
+                return knob.has_value();
+            }));
+        runTool({"xdotool", "mousemove", std::to_string(knob->centreX()), std::to_string(knob->centreY()),
+                 "click", "--repeat", "2", "--delay", "80", "1"});
+        ASSERT_TRUE(waitForWindow([](const nlohmann::json& dump)
+                                  { return !findShowing(dump["window"], "TextEditor").empty(); }));
+        pressKeys({"ctrl+a"});
+        typeText(typed);
+        pressKeys({"Return"});
+        ASSERT_TRUE(run->waitForDump(
+            [&](const nlohmann::json& dump)
+            {
+                return near(nodeParameter(currentPresetOf(dump), stompNode, driveParameter), expected) &&
+                       simDevice(dump).value("currentEdited", false);
+            }))
+            << "drive " << nodeParameter(currentPresetOf(run->dump()), stompNode, driveParameter);
+    }
+
+    // The showing dialog of the class, waited for.
+    nlohmann::json waitForDialog(const std::string& className)
+    {
+        nlohmann::json found;
+        EXPECT_TRUE(waitForWindow(
+            [&](const nlohmann::json& dump)
+            {
+                const auto dialogs = ::kvex::sevo::e2e::findShowing(
+                    dump["window"], [&](const nlohmann::json& node)
+                    { return node.value("class", std::string()).find(className) != std::string::npos; });
+                if (dialogs.empty())
+                    return false;
+                found = dialogs.front();
+                return true;
+            }))
+            << className << " never showed";
+        return found;
+    }
+
+    static std::optional<Box> partWithText(const nlohmann::json& dialog, const std::string& text)
+    {
+        const auto parts = ::kvex::sevo::e2e::findShowing(
+            dialog, [&](const nlohmann::json& node) { return node.value("text", std::string()) == text; });
+        if (parts.empty())
+            return std::nullopt;
+        return boxOf(parts.front());
+    }
+
+    void press(const nlohmann::json& dialog, const std::string& caption)
+    {
+        const auto button = partWithText(dialog, caption);
+        ASSERT_TRUE(button.has_value()) << "no \"" << caption << "\" in the dialog";
+        click(*button);
+    }
+
+    // Types the name into the dialog's name field: both lines cleared, then written from line 1 on.
+    void typeName(const nlohmann::json& dialog, const std::string& name)
+    {
+        const auto fieldNamed = [&](const std::string& fieldName)
+        {
+            const auto fields =
+                ::kvex::sevo::e2e::findShowing(dialog, [&](const nlohmann::json& node)
+                                               { return node.value("name", std::string()) == fieldName; });
+            return fields.empty() ? std::optional<Box>() : std::optional<Box>(boxOf(fields.front()));
+        };
+        const auto line1 = fieldNamed("line1_field");
+        const auto line2 = fieldNamed("line2_field");
+        ASSERT_TRUE(line1 && line2) << "no name field";
+        click(*line2);
+        pressKeys({"ctrl+a", "BackSpace"});
+        click(*line1);
+        pressKeys({"ctrl+a", "BackSpace"});
+        typeText(name);
+    }
+
+    void chooseSlotRow(const nlohmann::json& dialog, int row)
+    {
+        const auto lists = ::kvex::sevo::e2e::findShowing(
+            dialog, [](const nlohmann::json& node)
+            { return node.value("class", std::string()).find("ListView") != std::string::npos; });
+        ASSERT_FALSE(lists.empty()) << "no slot list in the dialog";
+        const auto box = listRow(lists.front(), row, slotRowHeight);
+        ASSERT_TRUE(box.has_value());
+        click(*box);
+    }
+
+    bool waitForNoDialog()
+    {
+        return waitForWindow([](const nlohmann::json& dump) { return dump.value("modal", -1) == 0; });
+    }
+
+    // The colour of the header bar's slot number box, probed inside its left edge (clear of the
+    // number, which is centred).
+    bool slotNumberShows(juce::Colour colour)
+    {
+        return run->waitForDump(
+            [&](const nlohmann::json& dump)
+            {
+                const auto boxes = findShowing(dump["window"], "PresetNumber");
+                if (boxes.empty())
+                    return false;
+                const auto screen = screenshot(run->folders().root());
+                const auto& box = boxes.front();
+                return screen.isValid() && pixelNear(screen, box.x + 4, box.centreY(), colour, 12);
+            });
+    }
+
+    // Opens the header bar's Save menu and chooses its `item`-th entry (Save, Save As).
+    void chooseFromSaveMenu(int item)
+    {
+        click(waitForTitled("Save"));
+        ASSERT_TRUE(run->waitForDump([](const nlohmann::json& dump)
+                                     { return !findShowingAnywhere(dump, "PopupMenu").empty(); }))
+            << "the Save menu did not open";
+        std::vector<std::string> keys(static_cast<std::size_t>(item) + 1, "Down");
+        keys.push_back("Return");
+        pressKeys(keys);
+    }
+};
+
+TEST_F(FlowPresetsSaveTest, SaveStoresTheEditInItsSlotAndClearsTheEditedFlag)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    loadRow(2);
+    ASSERT_FALSE(HasFatalFailure());
+    const auto before = slotPreset(3);
+    typeDrive("8", 0.8);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(slotNumberShows(editedColour)) << "the edited flag";
+    EXPECT_TRUE(near(nodeParameter(slotPreset(3), stompNode, driveParameter),
+                     nodeParameter(before, stompNode, driveParameter)))
+        << "nothing stored before Save";
+
+    chooseFromSaveMenu(0);
+    EXPECT_TRUE(waitForDevice(
+        [](const nlohmann::json& device)
+        {
+            const auto stored = nlohmann::json::parse(device["presets"][2].get<std::string>());
+            return near(nodeParameter(stored, stompNode, driveParameter), 0.8) &&
+                   !device.value("currentEdited", true);
+        }))
+        << simDevice(run->dump())["presets"][2];
+    EXPECT_TRUE(slotNumberShows(storedColour)) << "the edited flag stays";
+    const auto device = simDevice(run->dump());
+    EXPECT_EQ(device["currentSlot"], 3);
+    EXPECT_EQ(slotNames(device).at(2), padded("MINE 3"));
+    EXPECT_TRUE(near(nodeParameter(slotPreset(2), stompNode, driveParameter),
+                     nodeParameter(before, stompNode, driveParameter)))
+        << "another slot took the edit";
+    quitEditor();
+}
+
+TEST_F(FlowPresetsSaveTest, SaveAsPutsTheEditUnderTheTypedNameIntoAnEmptySlot)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    loadRow(1);
+    ASSERT_FALSE(HasFatalFailure());
+    const auto original = simDevice(run->dump())["presets"][1].get<std::string>();
+    typeDrive("7", 0.7);
+    ASSERT_FALSE(HasFatalFailure());
+
+    chooseFromSaveMenu(1);
+    const auto dialog = waitForDialog("SaveAsDialogComponent");
+    EXPECT_TRUE(partWithText(dialog, "SAVE AS").has_value());
+    typeName(dialog, "HEAVYSETLEAD");
+    chooseSlotRow(dialog, 6);
+    press(dialog, "Next");
+    // An empty slot takes it without the overwrite question.
+    EXPECT_TRUE(waitForDevice(
+        [](const nlohmann::json& device)
+        { return slotNames(device).size() >= 7 && slotNames(device)[6] == "HEAVYSETLEAD    "; }))
+        << nlohmann::json(slotNames(simDevice(run->dump()))).dump();
+    EXPECT_TRUE(waitForNoDialog());
+
+    const auto device = simDevice(run->dump());
+    EXPECT_TRUE(near(nodeParameter(slotPreset(7), stompNode, driveParameter), 0.7));
+    EXPECT_EQ(device["currentSlot"], 7);
+    EXPECT_FALSE(device.value("currentEdited", true));
+    EXPECT_EQ(device["presets"][1].get<std::string>(), original) << "the original slot changed";
+    quitEditor();
+}
+
+TEST_F(FlowPresetsSaveTest, ANewPresetGoesIntoTheNextEmptySlotWithTheAmplifierChosen)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    click(waitForTitled("New Preset"));
+    const auto dialog = waitForDialog("SaveAsDialogComponent");
+    EXPECT_TRUE(partWithText(dialog, "NEW PRESET").has_value());
+    typeName(dialog, "FRESH");
+    // The next empty slot is chosen already.
+    press(dialog, "Next");
+    EXPECT_TRUE(waitForDevice(
+        [](const nlohmann::json& device)
+        {
+            return slotNames(device).size() >= 5 && slotNames(device)[4] == padded("FRESH") &&
+                   device.value("currentSlot", 0) == 5;
+        }))
+        << nlohmann::json(slotNames(simDevice(run->dump()))).dump();
+
+    // The new preset's amplifier: the chooser tries the next model live, Done keeps it.
+    const auto emptyAmp = nodeUnit(catalogEmptyPreset(family), "amp");
+    const auto chooser = waitForDialog("ChangeEffectDialogComponent");
+    ASSERT_FALSE(HasFailure());
+    pressKeys({"Down"});
+    std::string tried;
+    EXPECT_TRUE(run->waitForDump(
+        [&](const nlohmann::json& dump)
+        {
+            tried = nodeUnit(currentPresetOf(dump), "amp");
+            return !tried.empty() && tried != emptyAmp;
+        }))
+        << "the amplifier never changed from " << emptyAmp;
+    press(chooser, "Done");
+    EXPECT_TRUE(waitForNoDialog());
+
+    const auto stored = slotPreset(5);
+    EXPECT_EQ(stored["info"].value("displayName", std::string()), padded("FRESH"));
+    EXPECT_EQ(nodeUnit(stored, "amp"), emptyAmp) << "the slot holds the family's empty preset";
+    EXPECT_EQ(nodeUnit(currentPresetOf(run->dump()), "amp"), tried);
+    quitEditor();
+}
+
+} // namespace
