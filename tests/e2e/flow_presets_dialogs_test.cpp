@@ -15,7 +15,6 @@ namespace
 {
 
 constexpr const char* family = "kestrin-qz";
-constexpr int slotRowHeight = 44;
 
 std::string padded(std::string name)
 {
@@ -34,18 +33,6 @@ protected:
         start({"0x37"});
     }
 
-    // Row `row` (from 0) of the slot list inside a dialog.
-    void chooseSlotRow(const nlohmann::json& dialog, int row)
-    {
-        const auto lists =
-            findShowing(dialog, [](const nlohmann::json& node)
-                        { return node.value("class", std::string()).find("ListView") != std::string::npos; });
-        ASSERT_FALSE(lists.empty()) << "no slot list in the dialog";
-        const auto box = listRow(lists.front(), row, slotRowHeight);
-        ASSERT_TRUE(box.has_value());
-        click(*box);
-    }
-
     bool waitForSlotName(int slot, const std::string& name)
     {
         return waitForDevice(
@@ -55,13 +42,6 @@ protected:
                 return static_cast<int>(names.size()) >= slot &&
                        names[static_cast<std::size_t>(slot - 1)] == name;
             });
-    }
-
-    void loadRow(int row)
-    {
-        click(presetRow(row));
-        ASSERT_TRUE(waitForDevice([row](const nlohmann::json& device)
-                                  { return device.value("currentSlot", 0) == row + 1; }));
     }
 
     std::string slotDocument(int slot)

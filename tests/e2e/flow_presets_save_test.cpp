@@ -17,7 +17,6 @@ namespace
 {
 
 constexpr const char* family = "kestrin-qz";
-constexpr int slotRowHeight = 44;
 // The first factory preset, which the seeded slots are made from, has an overdrive in "stomp".
 constexpr const char* stompNode = "stomp";
 constexpr const char* driveParameter = "drive";
@@ -69,46 +68,12 @@ protected:
         return nlohmann::json::parse(presets.at(static_cast<std::size_t>(slot - 1)).get<std::string>());
     }
 
-    void loadRow(int row)
-    {
-        click(presetRow(row));
-        ASSERT_TRUE(waitForDevice([row](const nlohmann::json& device)
-                                  { return device.value("currentSlot", 0) == row + 1; }));
-    }
-
     // Opens the overdrive's detail view and types a drive value into its knob (Return sends it);
     // the amplifier's current preset then holds it, marked edited.
     void typeDrive(const std::string& typed, double expected)
     {
-        std::optional<DumpedComponent> picture;
-        ASSERT_TRUE(waitForWindow(
-            [&](const nlohmann::json& dump)
-            {
-                const auto found = findShowing(dump["window"], "EffectSkeuoComponent", stompNode);
-                if (!found.empty())
-                    picture = found.front();
-                return picture.has_value();
-            }));
-        clickPoint(picture->centreX(), picture->y + 6);
-        std::optional<DumpedComponent> knob;
-        ASSERT_TRUE(waitForWindow(
-            [&](const nlohmann::json& dump)
-            {
-                if (findShowing(dump["window"], "EffectDetailContainer").empty())
-                    return false;
-                // The detail view's knob is the larger of the two for the parameter.
-                for (const auto& found : findShowing(dump["window"], "Knob", driveParameter))
-                    if (!knob || found.width > knob->width)
-                        knob = found;
-                return knob.has_value();
-            }));
-        runTool({"xdotool", "mousemove", std::to_string(knob->centreX()), std::to_string(knob->centreY()),
-                 "click", "--repeat", "2", "--delay", "80", "1"});
-        ASSERT_TRUE(waitForWindow([](const nlohmann::json& dump)
-                                  { return !findShowing(dump["window"], "TextEditor").empty(); }));
-        pressKeys({"ctrl+a"});
-        typeText(typed);
-        pressKeys({"Return"});
+        typeIntoKnob(stompNode, driveParameter, typed);
+        ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(run->waitForDump(
             [&](const nlohmann::json& dump)
             {
@@ -116,77 +81,6 @@ protected:
                        simDevice(dump).value("currentEdited", false);
             }))
             << "drive " << nodeParameter(currentPresetOf(run->dump()), stompNode, driveParameter);
-    }
-
-    // The showing dialog of the class, waited for.
-    nlohmann::json waitForDialog(const std::string& className)
-    {
-        nlohmann::json found;
-        EXPECT_TRUE(waitForWindow(
-            [&](const nlohmann::json& dump)
-            {
-                const auto dialogs = ::kvex::sevo::e2e::findShowing(
-                    dump["window"], [&](const nlohmann::json& node)
-                    { return node.value("class", std::string()).find(className) != std::string::npos; });
-                if (dialogs.empty())
-                    return false;
-                found = dialogs.front();
-                return true;
-            }))
-            << className << " never showed";
-        return found;
-    }
-
-    static std::optional<Box> partWithText(const nlohmann::json& dialog, const std::string& text)
-    {
-        const auto parts = ::kvex::sevo::e2e::findShowing(
-            dialog, [&](const nlohmann::json& node) { return node.value("text", std::string()) == text; });
-        if (parts.empty())
-            return std::nullopt;
-        return boxOf(parts.front());
-    }
-
-    void press(const nlohmann::json& dialog, const std::string& caption)
-    {
-        const auto button = partWithText(dialog, caption);
-        ASSERT_TRUE(button.has_value()) << "no \"" << caption << "\" in the dialog";
-        click(*button);
-    }
-
-    // Types the name into the dialog's name field: both lines cleared, then written from line 1 on.
-    void typeName(const nlohmann::json& dialog, const std::string& name)
-    {
-        const auto fieldNamed = [&](const std::string& fieldName)
-        {
-            const auto fields =
-                ::kvex::sevo::e2e::findShowing(dialog, [&](const nlohmann::json& node)
-                                               { return node.value("name", std::string()) == fieldName; });
-            return fields.empty() ? std::optional<Box>() : std::optional<Box>(boxOf(fields.front()));
-        };
-        const auto line1 = fieldNamed("line1_field");
-        const auto line2 = fieldNamed("line2_field");
-        ASSERT_TRUE(line1 && line2) << "no name field";
-        click(*line2);
-        pressKeys({"ctrl+a", "BackSpace"});
-        click(*line1);
-        pressKeys({"ctrl+a", "BackSpace"});
-        typeText(name);
-    }
-
-    void chooseSlotRow(const nlohmann::json& dialog, int row)
-    {
-        const auto lists = ::kvex::sevo::e2e::findShowing(
-            dialog, [](const nlohmann::json& node)
-            { return node.value("class", std::string()).find("ListView") != std::string::npos; });
-        ASSERT_FALSE(lists.empty()) << "no slot list in the dialog";
-        const auto box = listRow(lists.front(), row, slotRowHeight);
-        ASSERT_TRUE(box.has_value());
-        click(*box);
-    }
-
-    bool waitForNoDialog()
-    {
-        return waitForWindow([](const nlohmann::json& dump) { return dump.value("modal", -1) == 0; });
     }
 
     // The colour of the header bar's slot number box, probed inside its left edge (clear of the

@@ -1,5 +1,7 @@
 #include "support/FlowTest.h"
 
+#include "support/DumpTree.h"
+
 #include <array>
 
 namespace kvex::sevo::e2e
@@ -8,6 +10,7 @@ namespace
 {
 
 constexpr int presetRowHeight = 44;
+constexpr int slotRowHeight = 44;
 
 std::string currentTestName()
 {
@@ -208,6 +211,90 @@ void FlowTest::chooseMenuItem(int menuIndex, int item)
     keys.push_back("Return");
     pressKeys(keys);
     ASSERT_TRUE(waitUntil([] { return windowsNamed("menu").empty(); })) << "the menu did not close";
+}
+
+void FlowTest::loadRow(int row)
+{
+    click(presetRow(row));
+    ASSERT_TRUE(waitForDevice([row](const nlohmann::json& device)
+                              { return device.value("currentSlot", 0) == row + 1; }));
+}
+
+void FlowTest::chooseSlotRow(const nlohmann::json& dialog, int row)
+{
+    const auto lists =
+        findShowing(dialog, [](const nlohmann::json& node)
+                    { return node.value("class", std::string()).find("ListView") != std::string::npos; });
+    ASSERT_FALSE(lists.empty()) << "no slot list in the dialog";
+    const auto box = listRow(lists.front(), row, slotRowHeight);
+    ASSERT_TRUE(box.has_value()) << "row " << row << " of the slot list is not in view";
+    click(*box);
+}
+
+void FlowTest::typeName(const nlohmann::json& dialog, const std::string& name)
+{
+    const auto fieldNamed = [&](const std::string& fieldName)
+    {
+        const auto fields = findShowing(dialog, [&](const nlohmann::json& node)
+                                        { return node.value("name", std::string()) == fieldName; });
+        return fields.empty() ? std::optional<Box>() : std::optional<Box>(boxOf(fields.front()));
+    };
+    const auto line1 = fieldNamed("line1_field");
+    const auto line2 = fieldNamed("line2_field");
+    ASSERT_TRUE(line1 && line2) << "no two-line name field";
+    click(*line2);
+    pressKeys({"ctrl+a", "BackSpace"});
+    click(*line1);
+    pressKeys({"ctrl+a", "BackSpace"});
+    typeText(name);
+}
+
+std::optional<DumpedComponent> FlowTest::openDetailKnob(const std::string& nodeId,
+                                                        const std::string& parameterId)
+{
+    std::optional<DumpedComponent> picture;
+    const bool shown = waitForWindow(
+        [&](const nlohmann::json& dump)
+        {
+            const auto found = findShowing(dump["window"], "EffectSkeuoComponent", nodeId);
+            if (!found.empty())
+                picture = found.front();
+            return picture.has_value();
+        });
+    EXPECT_TRUE(shown) << "no picture of " << nodeId;
+    if (!shown)
+        return std::nullopt;
+    // At its top edge, clear of its knobs and switch.
+    clickPoint(picture->centreX(), picture->y + 6);
+    std::optional<DumpedComponent> knob;
+    EXPECT_TRUE(waitForWindow(
+        [&](const nlohmann::json& dump)
+        {
+            if (findShowing(dump["window"], "EffectDetailContainer").empty())
+                return false;
+            // The detail view's knob is the larger of the two for the parameter (the sidebar has one).
+            for (const auto& found : findShowing(dump["window"], "Knob", parameterId))
+                if (!knob || found.width > knob->width)
+                    knob = found;
+            return knob.has_value();
+        }))
+        << "no detail view with a knob for " << parameterId;
+    return knob;
+}
+
+void FlowTest::typeIntoKnob(const std::string& nodeId, const std::string& parameterId,
+                            const std::string& text)
+{
+    const auto knob = openDetailKnob(nodeId, parameterId);
+    ASSERT_TRUE(knob.has_value());
+    runTool({"xdotool", "mousemove", std::to_string(knob->centreX()), std::to_string(knob->centreY()),
+             "click", "--repeat", "2", "--delay", "80", "1"});
+    ASSERT_TRUE(waitForWindow([](const nlohmann::json& dump)
+                              { return !findShowing(dump["window"], "TextEditor").empty(); }))
+        << "the knob's value field did not open";
+    pressKeys({"ctrl+a"});
+    typeText(text);
+    pressKeys({"Return"});
 }
 
 } // namespace kvex::sevo::e2e

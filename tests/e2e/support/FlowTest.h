@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/DumpTree.h"
 #include "support/FlowActions.h"
 #include "support/FlowRun.h"
 
@@ -52,6 +53,20 @@ protected:
     // Opens the window's menu `menuIndex` (0 File, 1 Edit, 2 Help) and chooses its `item`-th
     // enabled entry by the keyboard, as a user may.
     void chooseMenuItem(int menuIndex, int item);
+    // Clicks amplifier list row `row` and waits until the amplifier has loaded that slot.
+    void loadRow(int row);
+
+    // Clicks row `row` (from 0) of the slot list inside a dialog.
+    void chooseSlotRow(const nlohmann::json& dialog, int row);
+    // Types the name into a dialog's two-line name field: both lines cleared, then written from
+    // line 1 on (what line 1 cannot take goes on to line 2).
+    void typeName(const nlohmann::json& dialog, const std::string& name);
+
+    // Opens the node's detail view from its picture in the overview and returns the parameter's
+    // knob there; nothing (after a failure) when either never showed.
+    std::optional<DumpedComponent> openDetailKnob(const std::string& nodeId, const std::string& parameterId);
+    // The same, then types `text` into the knob's value field, ended with Return.
+    void typeIntoKnob(const std::string& nodeId, const std::string& parameterId, const std::string& text);
 
     SimSeed seed;
     bool artefactsKept = false;
