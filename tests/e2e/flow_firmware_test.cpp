@@ -8,6 +8,7 @@
 // still for as long as the flow looks at it, with no acknowledgement time-out running.
 #include "support/DumpTree.h"
 #include "support/FlowTest.h"
+#include "support/Screen.h"
 #include "support/WindowCloser.h"
 
 #include "sim-editor/SimFingerprint.h"
@@ -35,6 +36,8 @@ constexpr const char* mainTitle = "Corvane Sevo";
 constexpr const char* offerHeading = "Ready to Update Amp Firmware";
 constexpr const char* successHeading = "Update Successful!";
 constexpr std::size_t chunkBytes = 32;
+// The progress ring's fill.
+const juce::Colour fillGreen{0xff27925e};
 // Small enough to write in moments, large enough for a progress of many steps.
 constexpr std::size_t imageChunks = 3072;
 // The host's reports: the start is 0, chunk k is k + 1.
@@ -154,6 +157,30 @@ protected:
         return shown;
     }
 
+    // The ring (69 px square, 3 px in from its edge) fills clockwise from twelve o'clock: half way,
+    // its right side shows the fill and its left side still the bare ring.
+    void expectRingHalfFilled()
+    {
+        std::optional<Box> ring;
+        ASSERT_TRUE(waitForWindow(
+            [&](const nlohmann::json& dump)
+            {
+                ring = boxOfClass(dump, "CircularProgress");
+                return ring.has_value();
+            }));
+        const int middleY = ring->y + 34;
+        const int right = ring->x + 65;
+        const int left = ring->x + 3;
+        EXPECT_TRUE(waitUntil(
+            [&]
+            {
+                const auto shot = screenshot(run->folders().root());
+                return pixelNear(shot, right, middleY, fillGreen, 40) &&
+                       pixelNear(shot, left, middleY, juce::Colours::black, 40);
+            }))
+            << "the ring at (" << right << ", " << middleY << ") and (" << left << ", " << middleY << ")";
+    }
+
     // What the amplifier received is the whole image, and it took the end of the update.
     void expectTheWholeImage(const nlohmann::json& device) const
     {
@@ -172,9 +199,11 @@ TEST_F(FlowFirmwareTest, TheOfferedUpdateShowsItsProgressThenSuccessAndTheAmplif
 {
     startInUpdateMode({compactLoader});
     ASSERT_FALSE(HasFatalFailure());
-    // The update stands still at its start and half way.
-    ASSERT_TRUE(run->control({"hold-flash 0", "hold-flash " + std::to_string(halfWayChunk + 1)}));
-    press(waitForDialog(offerHeading), "Yes");
+    const auto offer = waitForDialog(offerHeading);
+    // The update stands still at its start and half way; the pauses measured are the update's.
+    ASSERT_TRUE(
+        run->control({"reset-pause", "hold-flash 0", "hold-flash " + std::to_string(halfWayChunk + 1)}));
+    press(offer, "Yes");
     ASSERT_FALSE(HasFatalFailure());
 
     ASSERT_TRUE(waitForHeldReport(0));
@@ -192,6 +221,7 @@ TEST_F(FlowFirmwareTest, TheOfferedUpdateShowsItsProgressThenSuccessAndTheAmplif
     // Half the chunks are written; the ring moves on in steps of a thousandth.
     EXPECT_NEAR(shown->progress, 0.5, 0.002);
     EXPECT_EQ(simDevice(run->dump()).value("chunksReceived", 0u), halfWayChunk);
+    expectRingHalfFilled();
 
     ASSERT_TRUE(run->control({"release-flash"}));
     const auto outcome = waitForDialog(successHeading);

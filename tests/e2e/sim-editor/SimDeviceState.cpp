@@ -38,8 +38,12 @@ nlohmann::json describeAmplifier(const ampsim::SimAmplifier& amplifier)
 
 nlohmann::json describeUpdateMode(const ampsim::UpdateModeDevice& device)
 {
-    const auto received = device.receivedBytes();
     nlohmann::json state;
+    // The hold first: a host write held now stays held, so everything read after it belongs to
+    // the same moment (read the other way round, the host could write on between the reads).
+    state["holdingReport"] = device.holdingReport();
+    state["reportsSeen"] = device.reportsSeen();
+    const auto received = device.receivedBytes();
     state["updateMode"] = true;
     state["chunksReceived"] = device.chunksReceived();
     state["receivedLength"] = received.size();
@@ -47,9 +51,6 @@ nlohmann::json describeUpdateMode(const ampsim::UpdateModeDevice& device)
     state["imageOffset"] = device.imageOffset();
     state["finished"] = device.finished();
     state["protocolErrors"] = device.protocolErrors();
-    // Where the harness holds the host's writes (SimHarness "hold-flash").
-    state["reportsSeen"] = device.reportsSeen();
-    state["holdingReport"] = device.holdingReport();
     return state;
 }
 
