@@ -1,12 +1,12 @@
 // Updating an amplifier's firmware as a user meets it: the amplifier waits in firmware-update mode,
 // the editor offers the update, shows its progress and its outcome, and the amplifier ends up
 // holding the editor's image; a quit asked for while the image is written waits for its end; a
-// second amplifier in update mode plugged in before the answer stops the update with its notice.
+// second amplifier in update mode plugged in before the answer stops the update with its notice, and
+// one whose image the editor does not carry is told so.
 //
 // The test editor carries a test image handed in through the seed (the production editor carries
 // none). The simulated amplifier holds the host's writes at chosen reports, so each stage stands
 // still for as long as the flow looks at it, with no acknowledgement time-out running.
-#include "support/DumpTree.h"
 #include "support/FlowTest.h"
 #include "support/Screen.h"
 #include "support/WindowCloser.h"
@@ -35,6 +35,7 @@ constexpr const char* dovraLoader = "0x34";
 constexpr const char* mainTitle = "Corvane Sevo";
 constexpr const char* offerHeading = "Ready to Update Amp Firmware";
 constexpr const char* successHeading = "Update Successful!";
+constexpr const char* noImageTitle = "No Firmware Available";
 constexpr std::size_t chunkBytes = 32;
 // The progress ring's fill.
 const juce::Colour fillGreen{0xff27925e};
@@ -55,6 +56,18 @@ std::vector<std::uint8_t> testImage()
     for (std::size_t i = 0; i < image.size(); ++i)
         image[i] = static_cast<std::uint8_t>((i * 7 + i / 251) & 0xFF);
     return image;
+}
+
+// A window of its own on the desktop (a native message box) titled so.
+bool desktopWindowNamed(const nlohmann::json& dump, const std::string& name)
+{
+    const auto desktop = dump.find("desktop");
+    if (desktop == dump.end() || !desktop->is_array())
+        return false;
+    for (const auto& window : *desktop)
+        if (window.value("showing", false) && window.value("name", std::string()) == name)
+            return true;
+    return false;
 }
 
 class FlowFirmwareTest : public FlowTest
@@ -269,11 +282,13 @@ TEST_F(FlowFirmwareTest, AQuitAskedForWhileItFlashesWaitsUntilTheWholeImageIsWri
     EXPECT_EQ(run->folders().readLog().find("Firmware update failed"), std::string::npos);
 }
 
-TEST_F(FlowFirmwareTest, ASecondAmplifierInUpdateModeBeforeTheAnswerGetsItsNoticeAndNothingIsWritten)
+// Before, "Yes" with two amplifiers waiting said the editor carried no image "for this amplifier".
+TEST_F(FlowFirmwareTest, TwoAmplifiersWaitingGetTheirNoticeAndOneWithoutItsImageGetsItsOwn)
 {
     startInUpdateMode({compactLoader});
     ASSERT_FALSE(HasFatalFailure());
     const auto offer = waitForDialog(offerHeading);
+    // A second one is plugged in while the offer is up.
     ASSERT_TRUE(run->control({std::string("attach ") + dovraLoader}));
     ASSERT_TRUE(run->waitForDump([](const nlohmann::json& dump)
                                  { return dump["simulator"]["devices"].size() == 2; }));
@@ -281,11 +296,21 @@ TEST_F(FlowFirmwareTest, ASecondAmplifierInUpdateModeBeforeTheAnswerGetsItsNotic
     ASSERT_FALSE(HasFatalFailure());
 
     waitForDialog("Multiple Amps Connected");
-    const auto dump = run->dump();
-    // Not the notice of a missing image: the editor carries this one's.
-    EXPECT_TRUE(findShowingAnywhere(dump, "", "No Firmware Available").empty());
+    auto dump = run->dump();
+    EXPECT_FALSE(desktopWindowNamed(dump, noImageTitle));
     for (std::size_t index = 0; index < 2; ++index)
         EXPECT_EQ(simDevice(dump, index).value("reportsSeen", -1), 0) << "device " << index << " was written";
+
+    // The Kestrin leaves: the Dovra, alone now, is offered, and the editor carries no image for it.
+    ASSERT_TRUE(run->control({"detach 1"}));
+    press(waitForDialog(offerHeading), "Yes");
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(
+        run->waitForDump([](const nlohmann::json& fresh) { return desktopWindowNamed(fresh, noImageTitle); }))
+        << "no \"" << noImageTitle << "\" notice";
+    dump = run->dump();
+    ASSERT_EQ(dump["simulator"]["devices"].size(), 1u);
+    EXPECT_EQ(simDevice(dump).value("reportsSeen", -1), 0);
     quitEditor();
 }
 
