@@ -159,6 +159,18 @@ public:
     PrivateTemporaryFolder(const PrivateTemporaryFolder&) = delete;
     PrivateTemporaryFolder& operator=(const PrivateTemporaryFolder&) = delete;
 
+    // Whether the editor has made its folder for backup and restore files here, so that finding
+    // none of them in it means something.
+    bool holdsEditorsFolder() const
+    {
+        std::error_code error;
+        for (std::filesystem::directory_iterator it(path_, error), end; !error && it != end;
+             it.increment(error))
+            if (it->is_directory() && it->path().filename().string().rfind("sevo-backup-", 0) == 0)
+                return true;
+        return false;
+    }
+
     // The backup and restore files ("temp_" and hex digits) anywhere below the folder.
     std::vector<std::string> backupFiles() const
     {
@@ -188,9 +200,10 @@ protected:
     }
 
     // A backup of the signed-in user as the service keeps it; its timestamp.
-    std::uint64_t storeBackup(const std::string& title, const std::string& data)
+    std::uint64_t storeBackup(const std::string& title, const std::string& data,
+                              const std::string& backupFamily = family)
     {
-        return store.put(FakeBackupStore::Stored{userId, title, family, 0, data});
+        return store.put(FakeBackupStore::Stored{userId, title, backupFamily, 0, data});
     }
 
     // Starts with the amplifier, signs in and opens the backup-and-restore page.
@@ -362,6 +375,8 @@ TEST_F(FlowCloudTest, ABackupUnderATypedNameHoldsTheAmplifiersPresets)
     backUpAs("Before the gig");
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_TRUE(waitForDialogShown("Backup Successful!").has_value()) << "no success notice";
+    // The progress dialog has gone, and the notice goes by itself.
+    EXPECT_TRUE(waitForNoDialog()) << "a dialog stayed up";
 
     const auto backups = store.backups();
     ASSERT_EQ(backups.size(), 1u);
@@ -381,6 +396,7 @@ TEST_F(FlowCloudTest, ABackupUnderATypedNameHoldsTheAmplifiersPresets)
     EXPECT_EQ(contents["settings"]["qa_slots"], nlohmann::json::array({3, 5}));
     // The list follows: the new backup is in it.
     EXPECT_TRUE(waitForListTitles({"Before the gig"}));
+    EXPECT_TRUE(temporary.holdsEditorsFolder());
     EXPECT_TRUE(temporary.backupFiles().empty());
     quitEditor();
 }
@@ -391,9 +407,11 @@ TEST_F(FlowCloudTest, TheListShowsTheBackupsAndABackupsPageItsDetails)
     storeBackup("Monday rehearsal", data);
     const auto middle = storeBackup("Studio night", data);
     storeBackup("Festival set", data);
+    // A bass amplifier's backup is not for this guitar amplifier.
+    storeBackup("Bass rig", data, "dovra-qz");
     openBackupPage();
     ASSERT_FALSE(HasFatalFailure());
-    // Newest first.
+    // This family's only, newest first.
     ASSERT_TRUE(waitForListTitles({"Festival set", "Studio night", "Monday rehearsal"}));
 
     const auto list = panel();
@@ -441,6 +459,9 @@ TEST_F(FlowCloudTest, ARestorePutsTheBackedUpPresetsOnTheAmplifier)
     pressAndConfirm("RESTORE", "Restore");
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(waitForDialogShown("Restore Successful!").has_value()) << "no success notice";
+    EXPECT_TRUE(waitForNoDialog()) << "a dialog stayed up";
+    // Back on the list page.
+    EXPECT_TRUE(waitForListTitles({"Last summer"}));
 
     std::vector<nlohmann::json> expected;
     for (const auto& preset : backedUp)
@@ -459,6 +480,7 @@ TEST_F(FlowCloudTest, ARestorePutsTheBackedUpPresetsOnTheAmplifier)
     for (std::size_t slot = 0; slot < held.size(); ++slot)
         EXPECT_EQ(held[slot], expected[slot]) << "slot " << slot + 1;
     EXPECT_EQ(simDevice(run->dump())["quickAccess"], nlohmann::json::array({12, 47}));
+    EXPECT_TRUE(temporary.holdsEditorsFolder());
     EXPECT_TRUE(temporary.backupFiles().empty());
     reportFigures(*run);
     quitEditor();
@@ -477,6 +499,8 @@ TEST_F(FlowCloudTest, ADeletedBackupLeavesTheServiceAndTheList)
     pressAndConfirm("DELETE", "Delete");
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_TRUE(waitForDialogShown("Delete Successful!").has_value()) << "no success notice";
+    // The progress dialog has gone, and the notice goes by itself.
+    EXPECT_TRUE(waitForNoDialog()) << "a dialog stayed up";
 
     EXPECT_TRUE(received(service.server(), "DELETE",
                          "/sevo-backup/backup/" +
@@ -502,6 +526,7 @@ TEST_F(FlowCloudTest, AnUploadTheServiceRefusesShowsTheFailureAndLeavesNothingBe
               std::string(backupFailedText) + "\n\nRequest did not succeed. 500 Internal Server Error");
     EXPECT_TRUE(received(service.server(), "POST", "/sevo-backup/save", "Refused"));
     EXPECT_TRUE(store.backups().empty());
+    EXPECT_TRUE(temporary.holdsEditorsFolder());
     EXPECT_TRUE(temporary.backupFiles().empty());
 
     // The dialog is the one showing; once dismissed, the next backup goes through.
@@ -512,9 +537,12 @@ TEST_F(FlowCloudTest, AnUploadTheServiceRefusesShowsTheFailureAndLeavesNothingBe
     backUpAs("Second try");
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_TRUE(waitForDialogShown("Backup Successful!").has_value()) << "no success notice";
+    // The progress dialog has gone, and the notice goes by itself.
+    EXPECT_TRUE(waitForNoDialog()) << "a dialog stayed up";
     const auto backups = store.backups();
     ASSERT_EQ(backups.size(), 1u);
     EXPECT_EQ(backups.front().title, "Second try");
+    EXPECT_TRUE(temporary.holdsEditorsFolder());
     EXPECT_TRUE(temporary.backupFiles().empty());
     quitEditor();
 }
@@ -562,6 +590,7 @@ TEST_P(FlowCloudRefusedRestoreTest, ShowsTheFailureAndWritesNothing)
     EXPECT_EQ(writeCounts(), writesBefore);
     EXPECT_EQ(slotDocuments(), slotsBefore);
     EXPECT_EQ(simDevice(run->dump())["quickAccess"], nlohmann::json::array({3, 5}));
+    EXPECT_TRUE(temporary.holdsEditorsFolder());
     EXPECT_TRUE(temporary.backupFiles().empty());
 
     // Dismissed, the editor goes on: the detail page is still there and the presets are listed.
