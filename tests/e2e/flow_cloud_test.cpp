@@ -108,7 +108,8 @@ std::vector<std::string> labelTexts(const nlohmann::json& tree)
     return texts;
 }
 
-// 60 presets of the user's own, each a different factory preset under its own name.
+// 60 presets of the user's own, each a different factory preset under its own name (short enough
+// for the first of the name's two lines of eight).
 std::vector<std::string> ownPresets(const std::string& prefix, int firstFactory)
 {
     std::vector<std::string> presets;
@@ -343,6 +344,28 @@ protected:
         press(waitForDialog("BackupDialogComponent"), "Save");
     }
 
+    // Waits until the amplifier's preset list shows a row of the name (the rows show names in
+    // title case), choosing its bank first when another page is showing.
+    bool waitForPresetRow(const std::string& name)
+    {
+        if (!boxWithTitle(run->dump(), "My Amp Presets", "ListView"))
+            click(waitForTitled("My Amp Presets", "DeviceListItem"));
+        return waitForWindow(
+            [&](const nlohmann::json& dump)
+            {
+                const auto lists =
+                    findShowing(dump["window"],
+                                [](const nlohmann::json& node) {
+                                    return node.value("infoTitle", std::string()) == "My Amp Presets" &&
+                                           classHolds(node, "ListView");
+                                });
+                if (lists.empty())
+                    return false;
+                const auto texts = labelTexts(lists.front());
+                return std::find(texts.begin(), texts.end(), name) != texts.end();
+            });
+    }
+
     // The request counts of the amplifier's writes, by kind.
     std::map<std::string, int> writeCounts()
     {
@@ -449,7 +472,7 @@ TEST_F(FlowCloudTest, TheListShowsTheBackupsAndABackupsPageItsDetails)
 
 TEST_F(FlowCloudTest, ARestorePutsTheBackedUpPresetsOnTheAmplifier)
 {
-    const auto backedUp = ownPresets("BACKED", 41);
+    const auto backedUp = ownPresets("BK", 41);
     storeBackup("Last summer", kvex::test::encodeBackup(backupContents(family, backedUp, {12, 47})));
     openBackupPage();
     ASSERT_FALSE(HasFatalFailure());
@@ -482,6 +505,9 @@ TEST_F(FlowCloudTest, ARestorePutsTheBackedUpPresetsOnTheAmplifier)
     EXPECT_EQ(simDevice(run->dump())["quickAccess"], nlohmann::json::array({12, 47}));
     EXPECT_TRUE(temporary.holdsEditorsFolder());
     EXPECT_TRUE(temporary.backupFiles().empty());
+    // The editor lists what the amplifier now holds.
+    EXPECT_TRUE(waitForPresetRow("Bk 1")) << "the editor does not list the restored presets";
+    EXPECT_TRUE(waitForPresetRow("Bk 12")) << "the editor does not list the restored presets";
     reportFigures(*run);
     quitEditor();
 }
@@ -567,7 +593,7 @@ class FlowCloudRefusedRestoreTest : public FlowCloudTest, public testing::WithPa
 
 TEST_P(FlowCloudRefusedRestoreTest, ShowsTheFailureAndWritesNothing)
 {
-    const auto contents = backupContents(family, ownPresets("BACKED", 41), {12, 47});
+    const auto contents = backupContents(family, ownPresets("BK", 41), {12, 47});
     storeBackup("Refused", GetParam().data(contents));
     openBackupPage();
     ASSERT_FALSE(HasFatalFailure());
@@ -597,23 +623,7 @@ TEST_P(FlowCloudRefusedRestoreTest, ShowsTheFailureAndWritesNothing)
     press(waitForDialog("DialogComponent"), "OK");
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_TRUE(waitForNoDialog());
-    click(waitForTitled("My Amp Presets", "DeviceListItem"));
-    EXPECT_TRUE(waitForWindow(
-        [](const nlohmann::json& dump)
-        {
-            const auto lists =
-                findShowing(dump["window"],
-                            [](const nlohmann::json& node) {
-                                return node.value("infoTitle", std::string()) == "My Amp Presets" &&
-                                       classHolds(node, "ListView");
-                            });
-            if (lists.empty())
-                return false;
-            // The rows show the names in title case.
-            const auto texts = labelTexts(lists.front());
-            return std::find(texts.begin(), texts.end(), "Own 1") != texts.end();
-        }))
-        << "the amplifier's presets are no longer listed";
+    EXPECT_TRUE(waitForPresetRow("Own 1")) << "the amplifier's presets are no longer listed";
     // A click on a row still loads that preset, on the amplifier and in the editor.
     click(presetRow(4));
     EXPECT_TRUE(
