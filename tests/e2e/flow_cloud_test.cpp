@@ -366,6 +366,23 @@ protected:
             });
     }
 
+    // The showing dialog whose message is `text`, waited for.
+    nlohmann::json showingDialogSaying(const std::string& text)
+    {
+        nlohmann::json found = nlohmann::json::object();
+        EXPECT_TRUE(waitForWindow(
+            [&](const nlohmann::json& dump)
+            {
+                const auto dialog = showingOfClass(dump["window"], "DialogComponent");
+                if (!dialog || !partWithText(*dialog, text))
+                    return false;
+                found = *dialog;
+                return true;
+            }))
+            << "no dialog showing \"" << text << "\"";
+        return found;
+    }
+
     // The request counts of the amplifier's writes, by kind.
     std::map<std::string, int> writeCounts()
     {
@@ -555,8 +572,8 @@ TEST_F(FlowCloudTest, AnUploadTheServiceRefusesShowsTheFailureAndLeavesNothingBe
     EXPECT_TRUE(temporary.holdsEditorsFolder());
     EXPECT_TRUE(temporary.backupFiles().empty());
 
-    // The dialog is the one showing; once dismissed, the next backup goes through.
-    press(waitForDialog("DialogComponent"), "OK");
+    // The dialog showing says it too; once it is dismissed, the next backup goes through.
+    press(showingDialogSaying(failure->value("message", std::string())), "OK");
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(waitForNoDialog());
     store.answerNormally(FakeBackupStore::Operation::save);
@@ -620,7 +637,7 @@ TEST_P(FlowCloudRefusedRestoreTest, ShowsTheFailureAndWritesNothing)
     EXPECT_TRUE(temporary.backupFiles().empty());
 
     // Dismissed, the editor goes on: the detail page is still there and the presets are listed.
-    press(waitForDialog("DialogComponent"), "OK");
+    press(showingDialogSaying(message), "OK");
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_TRUE(waitForNoDialog());
     EXPECT_TRUE(waitForPresetRow("Own 1")) << "the amplifier's presets are no longer listed";
