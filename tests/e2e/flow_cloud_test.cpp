@@ -212,6 +212,12 @@ protected:
     {
         start({"0x37"});
         ASSERT_FALSE(HasFatalFailure());
+        signInAndOpenBackupPage();
+    }
+
+    // From the editor as it is: the settings page, the sign-in, the backup-and-restore page.
+    void signInAndOpenBackupPage()
+    {
         openSettings();
         ASSERT_FALSE(HasFatalFailure());
         signIn();
@@ -327,6 +333,12 @@ protected:
         ASSERT_TRUE(page.has_value());
         press(*page, "CREATE A BACKUP");
         ASSERT_FALSE(HasFatalFailure());
+        nameBackupAndSave(title);
+    }
+
+    // In the backup dialog: the name typed over the one offered, then "Save".
+    void nameBackupAndSave(const std::string& title)
+    {
         const auto dialog = waitForDialog("BackupDialogComponent");
         ASSERT_FALSE(HasFatalFailure());
         const auto field = showingOfClass(dialog, "TextEditor");
@@ -440,6 +452,72 @@ TEST_F(FlowCloudTest, ABackupUnderATypedNameHoldsTheAmplifiersPresets)
     EXPECT_TRUE(temporary.backupFiles().empty());
     quitEditor();
 }
+
+// The question about unsaved edits before a backup, answered either way.
+struct UnsavedAnswer
+{
+    const char* name;
+    const char* button;
+    // Whether the edit is saved into its slot, and so goes into the backup.
+    bool saved;
+};
+
+void PrintTo(const UnsavedAnswer& answer, std::ostream* out)
+{
+    *out << answer.name;
+}
+
+class FlowCloudUnsavedEditsTest : public FlowCloudTest, public testing::WithParamInterface<UnsavedAnswer>
+{
+};
+
+TEST_P(FlowCloudUnsavedEditsTest, TheBackupHoldsTheSlotAsTheAnswerLeftIt)
+{
+    start({"0x37"});
+    ASSERT_FALSE(HasFatalFailure());
+    const auto stored = currentGain().get<double>();
+    turnTheGainUp(stored);
+    ASSERT_FALSE(HasFatalFailure());
+    const auto edited = currentGain().get<double>();
+    // Out of the detail view, where the settings are out of reach.
+    click(waitForTitled("Back", "DrawableButton"));
+    signInAndOpenBackupPage();
+    ASSERT_FALSE(HasFatalFailure());
+
+    const auto page = panel();
+    ASSERT_TRUE(page.has_value());
+    press(*page, "CREATE A BACKUP");
+    ASSERT_FALSE(HasFatalFailure());
+    // First the question about the edits, then the backup's name.
+    const auto question = waitForDialogShown("UNSAVED CHANGES");
+    ASSERT_TRUE(question.has_value()) << "no question about the unsaved changes";
+    press(showingDialogSaying(question->value("message", std::string())), GetParam().button);
+    ASSERT_FALSE(HasFatalFailure());
+    nameBackupAndSave(GetParam().name);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(waitForDialogShown("Backup Successful!").has_value()) << "no success notice";
+
+    const auto slotGain = GetParam().saved ? edited : stored;
+    const auto device = simDevice(run->dump());
+    ASSERT_TRUE(device["presets"].is_array() && !device["presets"].empty());
+    EXPECT_EQ(ampParameter(device["presets"][0].get<std::string>(), "gain"), slotGain);
+    EXPECT_EQ(device["requests"].value("saveCurrentPresetTo", 0) +
+                      device["requests"].value("saveCurrentPreset", 0) >
+                  0,
+              GetParam().saved);
+    const auto backups = store.backups();
+    ASSERT_EQ(backups.size(), 1u);
+    const auto contents = kvex::test::decodeBackup(backups.front().data);
+    ASSERT_TRUE(contents["presets"].is_array() && !contents["presets"].empty());
+    EXPECT_EQ(ampParameter(contents["presets"][0].dump(), "gain"), slotGain);
+    quitEditor();
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, FlowCloudUnsavedEditsTest,
+                         testing::Values(UnsavedAnswer{"SavedFirst", "Yes", true},
+                                         UnsavedAnswer{"LeftUnsaved", "No", false}),
+                         [](const testing::TestParamInfo<UnsavedAnswer>& param)
+                         { return std::string(param.param.name); });
 
 TEST_F(FlowCloudTest, TheListShowsTheBackupsAndABackupsPageItsDetails)
 {

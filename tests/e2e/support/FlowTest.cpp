@@ -195,6 +195,66 @@ std::optional<nlohmann::json> FlowTest::waitForDialogShown(const std::string& te
     return found;
 }
 
+nlohmann::json FlowTest::currentGain()
+{
+    nlohmann::json value;
+    waitForDevice(
+        [&](const nlohmann::json& device)
+        {
+            value = ampParameter(device.value("currentPreset", std::string()), "gain");
+            return value.is_number();
+        });
+    return value;
+}
+
+bool FlowTest::waitForCurrentGain(const std::function<bool(double)>& condition)
+{
+    return waitForDevice(
+        [&](const nlohmann::json& device)
+        {
+            const auto value = ampParameter(device.value("currentPreset", std::string()), "gain");
+            return value.is_number() && condition(value.get<double>());
+        });
+}
+
+void FlowTest::turnTheGainUp(double from)
+{
+    const auto dump = run->dump();
+    const auto amps = findShowing(dump["window"], [](const nlohmann::json& node)
+                                  { return node.value("id", std::string()) == "amp"; });
+    ASSERT_FALSE(amps.empty());
+    click(boxOf(amps.front()));
+    std::vector<nlohmann::json> knobs;
+    ASSERT_TRUE(waitForWindow(
+        [&](const nlohmann::json& fresh)
+        {
+            const auto details =
+                findShowing(fresh["window"],
+                            [](const nlohmann::json& node) {
+                                return node.value("class", std::string()).find("EffectDetailContainer") !=
+                                       std::string::npos;
+                            });
+            if (details.empty())
+                return false;
+            knobs = findShowing(details.front(), [](const nlohmann::json& node)
+                                { return node.value("id", std::string()) == "corvane_knob"; });
+            return !knobs.empty();
+        }));
+    const auto knob = boxOf(knobs.front());
+    dragFromTo(knob.centreX(), knob.centreY(), knob.centreX(), knob.centreY() - 60);
+    ASSERT_TRUE(waitForCurrentGain([from](double value) { return value > from + 0.05; }));
+    // The drag's values may still be on their way: the edit is done once two dumps in a row agree.
+    nlohmann::json previous;
+    ASSERT_TRUE(waitForDevice(
+        [&](const nlohmann::json& device)
+        {
+            const auto value = ampParameter(device.value("currentPreset", std::string()), "gain");
+            const bool settled = value.is_number() && value == previous;
+            previous = value;
+            return settled;
+        }));
+}
+
 void FlowTest::chooseMenuItem(int menuIndex, int item)
 {
     std::optional<Box> bar;

@@ -50,6 +50,12 @@ protected:
     // Waits until the root view has put up a dialog (of any kind, one that goes by itself too)
     // whose title, heading or message is `text`; the record of it (title, heading, message).
     std::optional<nlohmann::json> waitForDialogShown(const std::string& text);
+    // The amplifier parameter "gain" of the first amplifier's current preset, once it reads.
+    nlohmann::json currentGain();
+    bool waitForCurrentGain(const std::function<bool(double)>& condition);
+    // Opens the amplifier in the detail view and turns its first knob up by dragging; returns once
+    // the amplifier holds a gain above `from` and the drag's values have settled.
+    void turnTheGainUp(double from);
     // Opens the window's menu `menuIndex` (0 File, 1 Edit, 2 Help) and chooses its `item`-th
     // enabled entry by the keyboard, as a user may.
     void chooseMenuItem(int menuIndex, int item);
