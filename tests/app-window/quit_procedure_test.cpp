@@ -119,4 +119,28 @@ TEST_F(QuitProcedureTest, QuitWaitsOutAFirmwareFlash)
         EXPECT_EQ(delay, std::chrono::milliseconds(100));
 }
 
+// Before, every try cancelled the modal components, the progress dialog of the flash among them:
+// the window stood there with nothing telling why it did not close.
+TEST_F(QuitProcedureTest, WhileItFlashesTheProgressDialogStaysAndTheOutcomeIsCancelledAfter)
+{
+    // The progress dialog.
+    modalComponents = 1;
+    flashing = true;
+    request();
+    runPending();
+    runPending();
+    EXPECT_EQ(cancelCalls, 0);
+    EXPECT_EQ(modalComponents, 1);
+    EXPECT_EQ(quitCalls, 0);
+
+    // The flash is over and its outcome shows: cancelled like any dialog, then the quit goes ahead.
+    flashing = false;
+    runPending();
+    EXPECT_EQ(cancelCalls, 1);
+    EXPECT_EQ(quitCalls, 0);
+    runPending();
+    EXPECT_EQ(quitCalls, 1);
+    EXPECT_TRUE(pending.empty());
+}
+
 } // namespace

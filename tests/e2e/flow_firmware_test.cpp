@@ -269,6 +269,8 @@ TEST_F(FlowFirmwareTest, AQuitAskedForWhileItFlashesWaitsUntilTheWholeImageIsWri
                                  { return dump["harness"].value("quitRequests", 0) >= 3; }));
     EXPECT_FALSE(run->editor().waitForExit(std::chrono::milliseconds(0)).has_value()) << "quit mid-flash";
     EXPECT_FALSE(simDevice(run->dump()).value("finished", true));
+    // Nobody closes the progress dialog while the image is written, a quit request neither.
+    EXPECT_TRUE(progressShown().has_value()) << "the quit request took the progress dialog away";
 
     // Once the image is through, the quit goes ahead by itself.
     ASSERT_TRUE(run->control({"release-flash"}));

@@ -9,9 +9,10 @@ namespace kvex::sevo::ui
 
 QuitProcedure::Outcome QuitProcedure::request(std::function<void()> retry) const
 {
-    const int wereModal = hooks_.cancelModalComponents();
+    // While an image is written nothing is cancelled: the progress dialog, which nobody may close
+    // mid-flash, stays up and tells why the window does not go yet.
     const bool flashing = hooks_.isFlashing && hooks_.isFlashing();
-    if (wereModal > 0 || flashing)
+    if (flashing || hooks_.cancelModalComponents() > 0)
     {
         hooks_.callAfterDelay(retryDelay, std::move(retry));
         return Outcome::retrying;

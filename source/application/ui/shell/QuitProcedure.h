@@ -9,8 +9,9 @@ namespace kvex::sevo::ui
 class DelayedExecute;
 
 // The orderly quit: modal components (dialogs, menus, the agreement) are cancelled first, and while
-// any was active, or the firmware updater is writing an image, the request is retried a little later
-// instead of ending the message loop under them.
+// any was active the request is retried a little later instead of ending the message loop under
+// them. While the firmware updater writes an image the request only waits, cancelling nothing, so
+// its progress dialog stays up until the outcome shows; that one is then cancelled as any other.
 class QuitProcedure
 {
 public:
