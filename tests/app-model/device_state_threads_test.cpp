@@ -10,6 +10,7 @@
 #include "amp-sim/UpdateModeDevice.h"
 #include "common/LogCapture.h"
 #include "interface/SevoDeviceConnectionManager.h"
+#include "interface/SevoDeviceModelAccess.h"
 
 #include <algorithm>
 #include <atomic>
@@ -62,6 +63,14 @@ private:
 class DeviceStateTest : public MessageThreadTest
 {
 protected:
+    // A response time-out of 0 gives each amplifier its type's own.
+    explicit DeviceStateTest(std::int64_t responseTimeoutMs = 0)
+        : manager([](std::int32_t family)
+                  { return std::make_unique<sevo::interface::SevoDeviceModelAccess>(family); },
+                  responseTimeoutMs)
+    {
+    }
+
     DeviceState& start()
     {
         state = std::make_unique<DeviceState>(manager);
@@ -332,6 +341,63 @@ TEST_F(DeviceStateTest, ADisconnectedAmplifierRaisesReconnecting)
     s.reconnecting.connect([&] { ++reconnects; });
     sim->reportConnectionStatus(false);
     ASSERT_TRUE(pumpUntil([&] { return reconnects >= 1; }));
+}
+
+// Only the amplifier's refusal for a factory restore under way means it is connecting again.
+TEST_F(DeviceStateTest, AnUnsupportedMessageRaisesReconnectingForAFactoryRestoreOnly)
+{
+    auto sim = amplifier(0x37);
+    ScopedAttachment<SimAmplifier> amp(sim);
+    auto& s = start();
+    ASSERT_TRUE(connectedTo(compact));
+    ASSERT_TRUE(pumpUntil([&] { return !s.synchronising.value; }));
+    int reconnects = 0;
+    const auto connection = s.reconnecting.connect([&] { ++reconnects; });
+    // In order: each refusal that is not a factory restore is taken in before the one that is.
+    for (const auto error : {UNSUPPORTED, FAILED, INVALID_PARAM, INVALID_NODE_ID, PARAM_OUT_OF_BOUNDS,
+                             FACTORY_RESTORE_IN_PROGRESS})
+    {
+        CorvaneMessageQZ refusal;
+        refusal.mutable_unsupportedmessagestatus()->set_status(error);
+        sim->sendUnsolicited(refusal);
+    }
+    ASSERT_TRUE(pumpUntil([&] { return reconnects > 0; }));
+    drain();
+    EXPECT_EQ(reconnects, 1);
+}
+
+// An amplifier falling silent: every lost answer restarts the synchronisation and is announced while
+// the link is open, until the loss that makes the connection manager give the amplifier up. That
+// one closes the link first and announces no restart, which would cover the lost-amplifier notice.
+class SilentAmplifierStateTest : public DeviceStateTest
+{
+protected:
+    SilentAmplifierStateTest()
+        : DeviceStateTest(200)
+    {
+    }
+};
+
+TEST_F(SilentAmplifierStateTest, EveryLossButTheLastRaisesReconnectingWhileConnected)
+{
+    auto sim = amplifier(0x37);
+    ScopedAttachment<SimAmplifier> amp(sim);
+    auto& s = start();
+    ASSERT_TRUE(connectedTo(compact));
+    // From here no earlier loss counts towards giving up: the sync's end found the amplifier there.
+    ASSERT_TRUE(pumpUntil([&] { return !s.synchronising.value; }));
+    std::vector<bool> connectedAtEachNotice;
+    const auto connection = s.reconnecting.connect(
+        [&] { connectedAtEachNotice.push_back(s.deviceOpen.value && s.connected.value); });
+    sim->silence(-1);
+    s.resync();
+    ASSERT_TRUE(pumpUntil([&] { return counts.disconnected == 1; }));
+    ASSERT_TRUE(pumpUntil([&] { return !s.deviceOpen.value; }));
+    drain();
+    EXPECT_FALSE(s.connected.value);
+    EXPECT_EQ(connectedAtEachNotice.size(), SevoDeviceConnectionManager::restartLimit + 1);
+    EXPECT_EQ(std::count(connectedAtEachNotice.begin(), connectedAtEachNotice.end(), false), 0)
+        << "a restart was announced after the amplifier was given up";
 }
 
 TEST_F(DeviceStateTest, CallsPostedBeforeTheStateIsGoneDoNothing)

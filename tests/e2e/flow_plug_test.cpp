@@ -25,6 +25,12 @@ int openHandles(const nlohmann::json& dump)
     return dump.contains("simulator") ? dump["simulator"].value("openHandles", -1) : -1;
 }
 
+// The "Connecting..." progress wherever it shows.
+std::vector<DumpedComponent> connectingShown(const nlohmann::json& dump)
+{
+    return findShowingAnywhere(dump, "Label", "Connecting...");
+}
+
 class FlowPlugTest : public testing::Test
 {
 protected:
@@ -115,6 +121,17 @@ TEST_F(FlowPlugTest, AnAmplifierFallingSilentIsRestartedThenDisconnected)
     ASSERT_TRUE(run->waitForDump([](const nlohmann::json& dump)
                                  { return dump["harness"].value("synchronising", false); }));
 
+    // While the synchronisation is restarted the amplifier still counts as connected and the editor
+    // says it is connecting again.
+    ASSERT_TRUE(run->waitForDump(
+        [](const nlohmann::json& dump)
+        {
+            return dump.contains("harness") && dump["harness"].value("reconnections", 0) > 0 &&
+                   dump["harness"].value("connected", false) && !connectingShown(dump).empty();
+        },
+        std::chrono::seconds(60)))
+        << "no \"Connecting...\" while the synchronisation was restarted";
+
     // Every unanswered request restarts the synchronisation until the editor gives the amplifier up.
     ASSERT_TRUE(run->waitForDump(
         [](const nlohmann::json& dump) {
@@ -123,6 +140,15 @@ TEST_F(FlowPlugTest, AnAmplifierFallingSilentIsRestartedThenDisconnected)
         },
         std::chrono::seconds(90)));
     EXPECT_TRUE(waitForShowing("NoAmpContainer", true));
+    // The notice of the lost amplifier (with its Rescan button) takes the place of the progress:
+    // nothing says it is still connecting.
+    EXPECT_TRUE(run->waitForDump([](const nlohmann::json& dump)
+                                 { return !findShowingAnywhere(dump, "Button", "Rescan").empty(); }));
+    const auto settled = run->dump();
+    EXPECT_TRUE(connectingShown(settled).empty()) << "\"Connecting...\" stayed after the disconnection";
+    EXPECT_EQ(settled.value("modal", -1), 1);
+    // One restart for each loss but the last, which ends the connection instead.
+    EXPECT_EQ(settled["harness"].value("reconnections", -1), 11);
     // The amplifier was told of each new start (a synchronisation's begin), and none came to an end.
     const auto last = run->dump();
     ASSERT_EQ(last["simulator"]["devices"].size(), 1u);

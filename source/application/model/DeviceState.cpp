@@ -126,14 +126,23 @@ void DeviceState::subscribeToDevice()
                                      [this](const bool& disconnected)
                                      {
                                          if (disconnected)
-                                             post([](DeviceState& self) { self.reconnecting.emit(); });
+                                             post([](DeviceState& self) { self.onReconnecting(); });
                                      });
     observable.subscribeUnsupportedMessage(this,
                                            [this](const std::int32_t& kind)
                                            {
                                                if (kind == 5)
-                                                   post([](DeviceState& self) { self.reconnecting.emit(); });
+                                                   post([](DeviceState& self) { self.onReconnecting(); });
                                            });
+}
+
+// The loss that makes the connection manager give the amplifier up is reported as disconnected too,
+// after the disconnection it caused: by then the link is closed and nothing is being restarted, and
+// announcing a restart would cover the notice of the lost amplifier.
+void DeviceState::onReconnecting()
+{
+    if (deviceOpen.value)
+        reconnecting.emit();
 }
 
 void DeviceState::onDeviceConnected(const DeviceInfo& info)

@@ -67,6 +67,8 @@ public:
     ObservableProperty<bool> resynchronising{false};
     ObservableProperty<Device> deviceFamily{Device::KestrinQZ};
     Signal<> noDeviceFound;
+    // The amplifier is being connected again: its synchronisation was restarted after a lost answer,
+    // or it refused a request because a factory restore is under way. Only while its link is open.
     Signal<> reconnecting;
 
     // Re-reads the normal-mode amplifiers and applies the connection rules. True when at least
@@ -88,6 +90,7 @@ private:
     void onDeviceConnected(const DeviceInfo& info);
     void onDeviceDisconnected(const DeviceInfo& info);
     void onModalState(const ModalState& state);
+    void onReconnecting();
     // Sets the value and notifies even when it did not change (closes an open chooser).
     void announceChooseDevice(bool value);
     // Runs the call on the message thread unless this object is gone by then.

@@ -274,6 +274,7 @@ void SimHarness::watchWindow()
         ++syncsStarted_;
     synchronisingConnection_ = state.synchronising.connect([this](const bool& synchronising)
                                                            { onSynchronisingChanged(synchronising); });
+    reconnectingConnection_ = state.reconnecting.connect([this] { ++reconnections_; });
 }
 
 void SimHarness::onSynchronisingChanged(bool synchronising)

@@ -96,7 +96,7 @@ private:
     // Title, heading and message of each dialog shown, oldest first.
     nlohmann::json dialogsShown_ = nlohmann::json::array();
     int syncsStarted_ = 0;
-    // Each time the device layer gave up waiting for an answer and started over.
+    // Each time the device state announced that it connects again (a restarted synchronisation).
     int reconnections_ = 0;
     int syncsFinished_ = 0;
     int linesRun_ = 0;
