@@ -105,6 +105,15 @@ protected:
     {
         return preset.nodeModelChainer().nodeModelForIndex(0).parameterOwner().parameterAt(0).lock().get();
     }
+    static Lines documents(const model::PresetListModel& list)
+    {
+        Lines result;
+        for (std::size_t slot = 0; slot < list.size(); ++slot)
+        {
+            result.push_back(list.presetJson(slot));
+        }
+        return result;
+    }
     static Lines names(const model::PresetListModel& list)
     {
         Lines result;
@@ -136,12 +145,16 @@ TEST_F(PublishedListsTest, UnchangedSlotsAreSharedAndPublishedListsNeverChange)
     model._setPreset(presetJson(2, "NEW     SECOND  "), 1);
     ASSERT_EQ(lists.size(), 1u);
     const auto first = lists[0];
-    const Lines firstNames = names(*first);
+    const Lines firstDocuments = documents(*first);
     expectMirrorsTheModel();
 
     model._setPreset(presetJson(2, "NEW     THIRD   "), 2);
     ASSERT_EQ(lists.size(), 2u);
     expectMirrorsTheModel();
+    // The unchanged slots are the very presets of the list before; only the changed one is new.
+    EXPECT_EQ(&lists[1]->signalChainModel(0), &first->signalChainModel(0));
+    EXPECT_EQ(&lists[1]->signalChainModel(1), &first->signalChainModel(1));
+    EXPECT_NE(&lists[1]->signalChainModel(2), &first->signalChainModel(2));
     EXPECT_EQ(firstParameter(lists[1]->signalChainModel(0)), firstParameter(first->signalChainModel(0)));
     EXPECT_EQ(firstParameter(lists[1]->signalChainModel(1)), firstParameter(first->signalChainModel(1)));
     EXPECT_NE(firstParameter(lists[1]->signalChainModel(2)), firstParameter(first->signalChainModel(2)));
@@ -162,7 +175,7 @@ TEST_F(PublishedListsTest, UnchangedSlotsAreSharedAndPublishedListsNeverChange)
     model.resetPresetList();
     EXPECT_EQ(lists.back()->size(), 0u);
 
-    EXPECT_EQ(names(*first), firstNames) << "a published list changed after it was published";
+    EXPECT_EQ(documents(*first), firstDocuments) << "a published list changed after it was published";
 }
 
 TEST_F(DeviceModelPresetsTest, StoredPresetsCarryNoBypassState)

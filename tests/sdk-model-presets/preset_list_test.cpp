@@ -172,6 +172,22 @@ TEST(PresetListTest, PlainCopyAndReplaceShareParameters)
     EXPECT_EQ(namesOf(mutableList), namesOf(source));
 }
 
+// A plain copy holds the very presets of its source; whatever is stored, moved or swapped in either
+// afterwards leaves the other's slots as they were.
+TEST(PresetListTest, PlainCopiesShareThePresetsAndChangeApart)
+{
+    const PresetListModel source = listOf({"A", "B", "C"});
+    PresetListModel plain = source;
+    EXPECT_EQ(&plain.signalChainModel(1), &source.signalChainModel(1));
+    plain.replace(0, preset("X"));
+    plain.swap(1, 2);
+    plain.move(0, 3);
+    plain.append(preset("Y"));
+    EXPECT_EQ(namesOf(source), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(namesOf(plain), (std::vector<std::string>{"C", "B", "X", "Y"}));
+    EXPECT_EQ(&plain.signalChainModel(0), &source.signalChainModel(2));
+}
+
 TEST(PresetListTest, PresetJsonIsTheCompactDocument)
 {
     const PresetListModel list = listOf({"A", "B"});

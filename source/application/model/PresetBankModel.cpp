@@ -35,14 +35,14 @@ void PresetBankModel::subscribeToDevice()
     observable.subscribePresetList(this,
                                    [this, token](const model::PublishedPresetList& list)
                                    {
-                                       // On the model's worker: copy, then touch the mirror on the message
-                                       // thread only.
-                                       Presets copy = list ? list->signalChainModels() : Presets{};
+                                       // On the model's worker: the published list never changes, so it is
+                                       // only handed on; the mirror is made and touched on the message
+                                       // thread.
                                        juce::MessageManager::callAsync(
-                                           [this, token, copy = std::move(copy)]() mutable
+                                           [this, token, list]
                                            {
                                                if (token.lock())
-                                                   replace(std::move(copy));
+                                                   replace(list ? list->signalChainModels() : Presets{});
                                            });
                                    });
 }

@@ -9,38 +9,43 @@
 namespace kvex::sevo::model
 {
 
-SignalChainModel& PresetListModel::signalChainModel(size_t index)
+std::vector<SignalChainModel> PresetListModel::signalChainModels() const
+{
+    std::vector<SignalChainModel> copies;
+    copies.reserve(presets.size());
+    for (const SharedPreset& preset : presets)
+    {
+        copies.push_back(*preset);
+    }
+    return copies;
+}
+
+const SignalChainModel& PresetListModel::signalChainModel(size_t index) const
 {
     if (index >= presets.size())
     {
         throw std::runtime_error("PresetListModel::signalChainModel out of bounds");
     }
-    return presets[index];
-}
-
-const SignalChainModel& PresetListModel::signalChainModel(size_t index) const
-{
-    return const_cast<PresetListModel&>(*this).signalChainModel(index);
+    return *presets[index];
 }
 
 std::string PresetListModel::presetJson(size_t index) const
 {
-    const SignalChainModel preset = signalChainModel(index);
-    return kvex::toJsonString(preset);
+    return kvex::toJsonString(signalChainModel(index));
 }
 
-void PresetListModel::append(const SignalChainModel& preset)
+void PresetListModel::append(SignalChainModel preset)
 {
-    presets.push_back(preset);
+    presets.push_back(std::make_shared<const SignalChainModel>(std::move(preset)));
 }
 
-void PresetListModel::replace(size_t index, const SignalChainModel& preset)
+void PresetListModel::replace(size_t index, SignalChainModel preset)
 {
     if (index >= presets.size())
     {
         throw std::runtime_error("PresetListModel::replace out of bounds");
     }
-    presets[index] = preset;
+    presets[index] = std::make_shared<const SignalChainModel>(std::move(preset));
 }
 
 void PresetListModel::swap(size_t a, size_t b)
@@ -61,7 +66,7 @@ void PresetListModel::move(size_t from, size_t to)
     {
         throw std::runtime_error("PresetListModel::move out of bounds");
     }
-    SignalChainModel preset = std::move(presets[from]);
+    SharedPreset preset = std::move(presets[from]);
     presets.erase(presets.begin() + static_cast<std::ptrdiff_t>(from));
     const size_t target = to > from ? to - 1 : to;
     presets.insert(presets.begin() + static_cast<std::ptrdiff_t>(target), std::move(preset));
@@ -71,9 +76,9 @@ PresetListModel PresetListModel::copy() const
 {
     MutablePresetListModel result;
     result.presets.reserve(presets.size());
-    for (const SignalChainModel& preset : presets)
+    for (const SharedPreset& preset : presets)
     {
-        result.presets.push_back(preset.clone());
+        result.presets.push_back(std::make_shared<const SignalChainModel>(preset->clone()));
     }
     return std::move(result);
 }

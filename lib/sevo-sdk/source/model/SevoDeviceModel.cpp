@@ -240,6 +240,8 @@ void SevoDeviceModel::_executeBackup()
         BackupRestoreState{BackupRestoreState::backup, status, message});
 }
 
+// Only the slots' pointers are copied: each published list shares the presets of the slots that did
+// not change since the previous one.
 void SevoDeviceModel::publishPresetList()
 {
     if (publishedPresets.size() != presets.size())
@@ -338,8 +340,8 @@ void SevoDeviceModel::_setPreset(const std::string& presetJson, AmpIndex slot)
     stored.nodeModelChainer().clearBypass();
     if (slot == presets.size())
     {
-        presets.append(stored);
         publishedPresets.append(stored.clone());
+        presets.append(std::move(stored));
     }
     else if (slot > presets.size())
     {
@@ -350,8 +352,8 @@ void SevoDeviceModel::_setPreset(const std::string& presetJson, AmpIndex slot)
     }
     else
     {
-        presets.replace(slot, stored);
         publishedPresets.replace(slot, stored.clone());
+        presets.replace(slot, std::move(stored));
     }
     publishPresetList();
 }

@@ -35,7 +35,7 @@ namespace kvex::sevo::model
 
 /// The mirror of the connected amplifier: current chain and slot, preset list, global settings,
 /// flags, firmware version, undo history and marker. Only its event handler's worker changes it;
-/// every change is published on the observable as a deep copy.
+/// every change is published on the observable as values sharing nothing the model changes.
 class SevoDeviceModel
 {
 public:
@@ -177,8 +177,8 @@ private:
     std::atomic<AmpIndex> presetIndex{events::noAmpIndex};
     MutableSignalChainModel signalChain;
     PresetListModel presets;
-    // Clones of the presets, slot for slot, never changed once made: every published list is a plain
-    // copy sharing their parameter objects, and a slot that changes is cloned again alone.
+    // Clones of the presets, slot for slot, read-only once made and shared by every published list; a
+    // slot that changes gets a new clone, so the lists published before keep the old one.
     PresetListModel publishedPresets;
     GlobalSettingsModel settings;
     std::atomic<bool> edited{false};

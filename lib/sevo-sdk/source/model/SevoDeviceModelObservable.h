@@ -24,7 +24,8 @@ namespace kvex::sevo::model
 
 class PresetListModel;
 
-/// The preset list as published: a deep copy shared read-only by its receivers, never null.
+/// The preset list as published, never null and never changed once published: its slots hold
+/// read-only clones that later lists share for the slots that did not change.
 using PublishedPresetList = std::shared_ptr<const PresetListModel>;
 
 /// Every change of the device model's mirrored state, as values on subjects. Callbacks run on
