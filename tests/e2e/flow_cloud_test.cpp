@@ -668,6 +668,44 @@ TEST_F(FlowCloudTest, AnUploadTheServiceRefusesShowsTheFailureAndLeavesNothingBe
     quitEditor();
 }
 
+TEST_F(FlowCloudTest, AnAmplifierUnpluggedWhileTheNameIsTypedEndsTheBackupUnsent)
+{
+    openBackupPage();
+    ASSERT_FALSE(HasFatalFailure());
+    const auto page = panel();
+    ASSERT_TRUE(page.has_value());
+    press(*page, "CREATE A BACKUP");
+    ASSERT_FALSE(HasFatalFailure());
+    waitForDialog("BackupDialogComponent");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(run->control({"detach 1"}));
+    ASSERT_TRUE(run->waitForDump([](const nlohmann::json& dump)
+                                 { return !dump["harness"].value("connected", true); }));
+    // The disconnection's notice takes the name dialog's place.
+    ASSERT_TRUE(waitForDialogShown("Disconnected").has_value()) << "no disconnection notice";
+    const auto notice = showingDialogSaying("Disconnected");
+    EXPECT_FALSE(showingOfClass(run->dump()["window"], "BackupDialogComponent").has_value());
+    press(notice, "Dismiss");
+    ASSERT_FALSE(HasFatalFailure());
+    // Nothing is left waiting and nothing was sent.
+    EXPECT_TRUE(waitForNoDialog());
+    EXPECT_FALSE(received(service.server(), "POST", "/sevo-backup/save"));
+
+    // Plugged in again, the backup goes through.
+    ASSERT_TRUE(run->control({"attach 0x37"}));
+    ASSERT_TRUE(run->waitForSync(2));
+    ASSERT_TRUE(waitForNoDialog());
+    click(waitForTitled("Backup and Restore", "SettingsRow"));
+    ASSERT_TRUE(panel().has_value()) << "the backup-and-restore page never showed again";
+    backUpAs("After the plug");
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(waitForDialogShown("Backup Successful!").has_value()) << "no success notice";
+    ASSERT_EQ(store.backups().size(), 1u);
+    EXPECT_EQ(store.backups().front().title, "After the plug");
+    EXPECT_TRUE(temporary.backupFiles().empty());
+    quitEditor();
+}
+
 // Backups the amplifier's restore must refuse before it writes anything.
 struct RefusedBackup
 {
