@@ -70,6 +70,19 @@ public:
         bitmap.dataReleaser = std::make_unique<Keep>(std::move(pixels));
     }
 
+    // Decodes ahead through the cache, unless this picture has pixels of its own.
+    void prefetch()
+    {
+        if (own_.isValid())
+        {
+            return;
+        }
+        if (const auto cache = cache_.lock())
+        {
+            cache->prefetch(resource_, pixelFormat, width, height);
+        }
+    }
+
 private:
     struct Keep final : juce::Image::BitmapData::BitmapDataReleaser
     {
@@ -113,6 +126,14 @@ private:
 DecodedImageCache::DecodedImageCache(std::size_t budgetBytes)
     : budget_(budgetBytes)
 {
+}
+
+DecodedImageCache::~DecodedImageCache()
+{
+    if (workers_ != nullptr)
+    {
+        workers_->removeAllJobs(false, -1);
+    }
 }
 
 std::optional<DecodedImageCache::PngHeader> DecodedImageCache::readPngHeader(ResourceView resource)
@@ -163,30 +184,105 @@ juce::Image DecodedImageCache::decoded(ResourceView resource, juce::Image::Pixel
         entries_.splice(entries_.begin(), entries_, found->second);
         return found->second->image;
     }
+    if (const auto pending = pending_.find(resource.data); pending != pending_.end())
+    {
+        // Decoding ahead: wait for the worker rather than decode the same bytes twice.
+        auto image = pending->second.pixels.get();
+        const auto bytes = pending->second.bytes;
+        pending_.erase(pending);
+        return store(resource.data, std::move(image), bytes);
+    }
     ++decodes_;
+    return store(resource.data, decodePixels(resource, format, width, height),
+                 byteSize(format, width, height));
+}
+
+void DecodedImageCache::prefetch(const juce::Image& picture)
+{
+    if (auto* lazy = dynamic_cast<LazyPixelData*>(picture.getPixelData()))
+    {
+        lazy->prefetch();
+    }
+}
+
+void DecodedImageCache::prefetch(ResourceView resource, juce::Image::PixelFormat format, int width,
+                                 int height)
+{
+    if (budget_ == 0 || index_.count(resource.data) != 0 || pending_.count(resource.data) != 0)
+    {
+        return;
+    }
+    if (workers_ == nullptr)
+    {
+        workers_ = std::make_unique<juce::ThreadPool>(2);
+    }
+    ++decodes_;
+    auto promise = std::make_shared<std::promise<juce::Image>>();
+    pending_.emplace(resource.data, Pending{promise->get_future().share(), byteSize(format, width, height)});
+    const std::weak_ptr<DecodedImageCache> cache = weak_from_this();
+    workers_->addJob(
+        [promise, cache, resource, format, width, height]
+        {
+            promise->set_value(decodePixels(resource, format, width, height));
+            juce::MessageManager::callAsync(
+                [cache, key = resource.data]
+                {
+                    if (const auto alive = cache.lock())
+                    {
+                        alive->adopt(key);
+                    }
+                });
+        });
+}
+
+juce::Image DecodedImageCache::decodePixels(ResourceView resource, juce::Image::PixelFormat format, int width,
+                                            int height)
+{
     auto image = juce::ImageFileFormat::loadFrom(resource.data, static_cast<std::size_t>(resource.size));
     if (!image.isValid() || image.getWidth() != width || image.getHeight() != height)
     {
         // A damaged picture draws as nothing rather than at a size its header never promised.
         SEVO_LOG(spdlog::level::err, "kvex::sevo::ui::DecodedImageCache::decoded",
                  "picture of {} bytes does not decode to its {} x {} header", resource.size, width, height);
-        image = juce::Image(format, width, height, true, juce::SoftwareImageType());
+        return juce::Image(format, width, height, true, juce::SoftwareImageType());
     }
-    else if (image.getFormat() != format)
+    if (image.getFormat() != format)
     {
-        image = image.convertedToFormat(format);
+        return image.convertedToFormat(format);
     }
-    const auto bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
-                       static_cast<std::size_t>(format == juce::Image::ARGB ? 4 : 3);
+    return image;
+}
+
+std::size_t DecodedImageCache::byteSize(juce::Image::PixelFormat format, int width, int height)
+{
+    return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
+           static_cast<std::size_t>(format == juce::Image::ARGB ? 4 : 3);
+}
+
+juce::Image DecodedImageCache::store(const char* key, juce::Image image, std::size_t bytes)
+{
     if (budget_ == 0)
     {
         return image;
     }
-    entries_.push_front({resource.data, image, bytes});
-    index_[resource.data] = entries_.begin();
+    entries_.push_front({key, image, bytes});
+    index_[key] = entries_.begin();
     bytes_ += bytes;
     evictOverBudget();
     return image;
+}
+
+void DecodedImageCache::adopt(const char* key)
+{
+    const auto pending = pending_.find(key);
+    if (pending == pending_.end())
+    {
+        return; // drawn meanwhile, and taken then
+    }
+    auto image = pending->second.pixels.get();
+    const auto bytes = pending->second.bytes;
+    pending_.erase(pending);
+    store(key, std::move(image), bytes);
 }
 
 // The newest picture always stays, even when it alone is over the budget.

@@ -76,7 +76,17 @@ public:
     }
 
 protected:
-    void userSignalReceived() override { kvex::sevo::test::writeStateDump(getMainWindow(), figures()); }
+    void userSignalReceived() override
+    {
+        const auto write = [this]
+        {
+            kvex::sevo::test::writeStateDump(getMainWindow(), figures());
+        };
+        if (harness != nullptr)
+            harness->runUncounted(write);
+        else
+            write();
+    }
 
 private:
     nlohmann::json figures() const

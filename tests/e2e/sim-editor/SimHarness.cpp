@@ -180,6 +180,7 @@ bool SimHarness::run(const std::string& line)
     {
         longestPause_ = {};
         longestPauseSinceSync_ = {};
+        longestUncounted_ = {};
         lastTick_ = std::chrono::steady_clock::now();
         return true;
     }
@@ -213,6 +214,7 @@ nlohmann::json SimHarness::describe() const
     nlohmann::json harness;
     harness["longestPauseMs"] = milliseconds(longestPause_);
     harness["longestPauseSinceSyncMs"] = milliseconds(longestPauseSinceSync_);
+    harness["longestDumpMs"] = milliseconds(longestUncounted_);
     harness["controlLinesRun"] = linesRun_;
     harness["syncsStarted"] = syncsStarted_;
     harness["syncsFinished"] = syncsFinished_;
@@ -225,6 +227,16 @@ nlohmann::json SimHarness::describe() const
         harness["synchronising"] = state.synchronising.value;
     }
     return harness;
+}
+
+void SimHarness::runUncounted(const std::function<void()>& work)
+{
+    const auto begun = std::chrono::steady_clock::now();
+    work();
+    const auto spent = std::chrono::steady_clock::now() - begun;
+    longestUncounted_ = std::max(longestUncounted_, spent);
+    // The gap the next tick measures starts as if the work had taken no time.
+    lastTick_ += spent;
 }
 
 void SimHarness::timerCallback()

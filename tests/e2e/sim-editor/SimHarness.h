@@ -71,6 +71,10 @@ public:
     // The harness's part of the state dump.
     nlohmann::json describe() const;
 
+    // Runs work of the harness's own (the state dump) on the message thread and leaves its time out
+    // of the pause figures, which are about the editor; the longest such run is reported beside them.
+    void runUncounted(const std::function<void()>& work);
+
 private:
     enum class Fault
     {
@@ -104,6 +108,7 @@ private:
     std::chrono::steady_clock::duration longestPause_{};
     // The same since the latest synchronisation finished (the views it builds left out).
     std::chrono::steady_clock::duration longestPauseSinceSync_{};
+    std::chrono::steady_clock::duration longestUncounted_{};
 };
 
 } // namespace kvex::sevo::test

@@ -21,7 +21,9 @@ namespace kvex::sevo::test
 namespace
 {
 
-nlohmann::json describe(juce::Component& component)
+// Shown is worked out from the top down: asking every component (isShowing) would ask the X server
+// whether the window is minimised once per component, which made a dump cost tens of milliseconds.
+nlohmann::json describe(juce::Component& component, bool showing)
 {
     const auto bounds = component.getScreenBounds();
     nlohmann::json node;
@@ -29,7 +31,7 @@ nlohmann::json describe(juce::Component& component)
     node["id"] = component.getComponentID().toStdString();
     node["infoTitle"] = component.getProperties()["infoTitle"].toString().toStdString();
     node["bounds"] = {bounds.getX(), bounds.getY(), bounds.getWidth(), bounds.getHeight()};
-    node["showing"] = component.isShowing();
+    node["showing"] = showing;
     // Only where it matters: most components are enabled and the dump stays light.
     if (!component.isEnabled())
         node["disabled"] = true;
@@ -51,7 +53,7 @@ nlohmann::json describe(juce::Component& component)
         node["progress"] = ring->getProgress();
     auto& children = node["children"] = nlohmann::json::array();
     for (auto* child : component.getChildren())
-        children.push_back(describe(*child));
+        children.push_back(describe(*child, showing && child->isVisible()));
     return node;
 }
 
@@ -95,12 +97,12 @@ void writeStateDump(juce::Component* window, const nlohmann::json& harness)
     // As far as the editor has taken its input in: a drag has ended once this is false again.
     dump["mouseButtonDown"] = juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown();
     if (window != nullptr)
-        dump["window"] = describe(*window);
+        dump["window"] = describe(*window, window->isShowing());
     auto& desktop = dump["desktop"] = nlohmann::json::array();
     for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
         if (auto* component = juce::Desktop::getInstance().getComponent(i);
             component != nullptr && component != window)
-            desktop.push_back(describe(*component));
+            desktop.push_back(describe(*component, component->isShowing()));
     dump["harness"] = harness;
     const std::string path = target;
     const std::string temporary = path + ".tmp";

@@ -1,6 +1,7 @@
 #include "ui/chain/EffectSkeuoComponent.h"
 
 #include "model/DIRIExtensionManager.h"
+#include "model/DecodedImageCache.h"
 #include "model/NodeModel.h"
 #include "model/NodeObject.h"
 #include "model/ParameterModelBase.h"
@@ -253,7 +254,15 @@ void EffectSkeuoComponent::applyLayout(const SkeuoLayout* layout, const std::str
     dspUnitId_ = unitId;
     displayName_ = name;
     emptyPedal.caption.set(util::toUpper(id));
-    bodyImage.setImage(isDetail_ ? layout->detailImage : layout->signalChainImage);
+    const auto& body = isDetail_ ? layout->detailImage : layout->signalChainImage;
+    bodyImage.setImage(body);
+    // The largest pictures take milliseconds to decode: started now on a worker, they are ready, or
+    // nearly, by the first paint, while the message thread goes on building the views. A hidden
+    // detail view's picture (the largest of all) waits for its first paint, as it may never show.
+    if (!isEmptySlot() && (!isDetail_ || isShowing()))
+    {
+        DecodedImageCache::prefetch(body);
+    }
     updateVisibility();
     indicator.onImage.set(layout->indicatorOffImage);
     indicator.offImage.set(layout->indicatorOnImage);

@@ -324,7 +324,6 @@ void SignalChainComponent::resized()
     }
     for (std::size_t i = 0; i < slotList.size(); ++i)
     {
-        addAndMakeVisible(*slotList[i]);
         const int position = static_cast<int>(i);
         if (position < ampPosition)
         {
@@ -335,7 +334,14 @@ void SignalChainComponent::resized()
             ++post;
         }
     }
+    // Laid out before they are shown: moving a component that shows asks the X server whether the
+    // window is minimised, once for every knob and caption inside a slot, which made every rebuild of
+    // a showing chain wait on the display. The result is the same as adding first.
     layoutSlots();
+    for (const auto& slot : slotList)
+    {
+        addAndMakeVisible(*slot);
+    }
 }
 
 } // namespace kvex::sevo::ui
