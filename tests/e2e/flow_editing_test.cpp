@@ -58,7 +58,8 @@ protected:
         ASSERT_TRUE(run->waitForMainWindow());
         ASSERT_TRUE(run->waitForSync());
         // The "Connected" confirmation goes by itself; a click before it has gone only ends it.
-        ASSERT_TRUE(run->waitForDump([](const nlohmann::json& dump) { return dump.value("modal", -1) == 0; }));
+        ASSERT_TRUE(
+            run->waitForDump([](const nlohmann::json& dump) { return dump.value("modal", -1) == 0; }));
         ASSERT_EQ(simulatorUnit(run->dump(), stompNode), stompUnit);
     }
 
@@ -120,7 +121,7 @@ protected:
         EXPECT_TRUE(knob);
         if (!knob)
             return std::nan("");
-        dragFromTo(knob->centreX(), knob->centreY(), knob->centreX(), knob->centreY() - pixels);
+        EXPECT_TRUE(run->drag(knob->centreX(), knob->centreY(), knob->centreX(), knob->centreY() - pixels));
         return settledValue(parameterId, knob->value);
     }
 

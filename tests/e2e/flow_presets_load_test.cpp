@@ -111,11 +111,8 @@ TEST_F(FlowPresetsLoadTest, DraggingARowMovesThePresetOnTheAmplifier)
         }));
     const auto from = dragHandleOf(presetRow(0));
     const auto onto = presetRow(3);
-    runTool({"xdotool", "mousemove", std::to_string(from.centreX()), std::to_string(from.centreY()),
-             "mousedown", "1"});
-    for (int step = 1; step <= 12; ++step)
-        runTool({"xdotool", "mousemove", std::to_string(from.centreX()),
-                 std::to_string(from.centreY() + (onto.centreY() - from.centreY()) * step / 12)});
+    ASSERT_TRUE(run->press(from.centreX(), from.centreY()));
+    ASSERT_TRUE(run->moveHeld(from.centreX(), from.centreY(), from.centreX(), onto.centreY(), 12));
     // Let go only once the dragged row's image has followed the pointer onto the target row.
     const bool followed = waitForWindow(
         [&](const nlohmann::json& dump)
@@ -129,7 +126,7 @@ TEST_F(FlowPresetsLoadTest, DraggingARowMovesThePresetOnTheAmplifier)
             return !images.empty() && boxOf(images.front()).y < onto.centreY() &&
                    boxOf(images.front()).y + boxOf(images.front()).height > onto.y;
         });
-    runTool({"xdotool", "mouseup", "1"});
+    ASSERT_TRUE(run->release());
     ASSERT_TRUE(followed) << "the dragged row never reached the target";
 
     // Dropped on the fourth row, the first preset follows it, on the amplifier as in the list.

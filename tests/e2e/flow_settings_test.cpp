@@ -81,7 +81,8 @@ TEST_F(FlowSettingsTest, TheUsbGainSliderSetsTheAmplifiersGain)
     ASSERT_FALSE(HasFatalFailure());
 
     // From the middle (0 dB) towards the right end.
-    dragFromTo(slider.centreX(), slider.centreY(), slider.x + slider.width * 9 / 10, slider.centreY());
+    ASSERT_TRUE(
+        run->drag(slider.centreX(), slider.centreY(), slider.x + slider.width * 9 / 10, slider.centreY()));
     // The amplifier ends with the value the row shows once the drag is over.
     std::string shown;
     double held = 0.0;

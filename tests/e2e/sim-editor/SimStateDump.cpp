@@ -96,6 +96,9 @@ void writeStateDump(juce::Component* window, const nlohmann::json& harness)
     dump["modal"] = juce::ModalComponentManager::getInstance()->getNumModalComponents();
     // As far as the editor has taken its input in: a drag has ended once this is false again.
     dump["mouseButtonDown"] = juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown();
+    // Where the pointer was at the last mouse event taken in (not where it is now).
+    const auto pointer = juce::Desktop::getInstance().getMainMouseSource().getScreenPosition().roundToInt();
+    dump["mouse"] = {pointer.x, pointer.y};
     if (window != nullptr)
         dump["window"] = describe(*window, window->isShowing());
     auto& desktop = dump["desktop"] = nlohmann::json::array();

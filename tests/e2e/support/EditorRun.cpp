@@ -1,5 +1,7 @@
 #include "support/EditorRun.h"
 
+#include "support/PrivateSecretService.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -81,6 +83,31 @@ ToolResult runTool(const std::vector<std::string>& arguments)
     return result;
 }
 
+std::vector<std::string> environmentWith(const std::map<std::string, std::string>& variables)
+{
+    std::map<std::string, std::string> merged;
+    for (char** entry = environ; *entry != nullptr; ++entry)
+    {
+        const std::string text = *entry;
+        const auto equals = text.find('=');
+        if (equals != std::string::npos)
+            merged[text.substr(0, equals)] = text.substr(equals + 1);
+    }
+    for (const auto& [name, value] : variables)
+        merged[name] = value;
+    std::vector<std::string> texts;
+    for (const auto& [name, value] : merged)
+        texts.push_back(name + "=" + value);
+    return texts;
+}
+
+std::string sessionBusAddress(const UserFolders& folders)
+{
+    if (const char* own = std::getenv(PrivateSecretService::addressVariable))
+        return own;
+    return "unix:path=" + (folders.runtime() / "no-session-bus").string();
+}
+
 UserFolders::UserFolders()
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "sevo-e2e-XXXXXX").string();
@@ -143,55 +170,37 @@ std::filesystem::path EditorRun::binary()
 EditorRun::EditorRun(const UserFolders& folders, std::vector<std::string> arguments,
                      std::map<std::string, std::string> extraEnvironment)
 {
-    std::map<std::string, std::string> variables;
-    for (char** entry = environ; *entry != nullptr; ++entry)
-    {
-        const std::string text = *entry;
-        const auto equals = text.find('=');
-        if (equals != std::string::npos)
-            variables[text.substr(0, equals)] = text.substr(equals + 1);
-    }
-    for (const auto& [name, value] : folders.environment())
-        variables[name] = value;
+    auto variables = folders.environment();
+    variables["DBUS_SESSION_BUS_ADDRESS"] = sessionBusAddress(folders);
     for (const auto& [name, value] : extraEnvironment)
         variables[name] = value;
-    std::vector<std::string> envTexts;
-    for (const auto& [name, value] : variables)
-        envTexts.push_back(name + "=" + value);
-
     std::vector<std::string> argv{binary().string()};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    auto args = pointers(argv);
-    auto env = pointers(envTexts);
-    if (::posix_spawn(&pid_, args[0], nullptr, nullptr, args.data(), env.data()) != 0)
-        pid_ = -1;
+    process_ = std::make_unique<ProcessGroup>(argv, environmentWith(variables));
 }
 
 EditorRun::~EditorRun()
 {
-    if (pid_ > 0 && !exitCode_)
-    {
-        ::kill(pid_, SIGKILL);
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-    }
+    // Still running (a failed flow): killed at once, as the desktop would not wait either; what it
+    // left behind after a clean exit is asked to stop first.
+    process_->end(exitCode_ ? SIGTERM : SIGKILL);
 }
 
 void EditorRun::signal(int number) const
 {
-    if (pid_ > 0 && !exitCode_)
-        ::kill(pid_, number);
+    if (process_->valid() && !exitCode_)
+        ::kill(process_->pid(), number);
 }
 
 std::optional<int> EditorRun::waitForExit(std::chrono::milliseconds limit)
 {
-    if (exitCode_ || pid_ <= 0)
+    if (exitCode_ || !process_->valid())
         return exitCode_;
     waitUntil(
         [this]
         {
             int status = 0;
-            if (::waitpid(pid_, &status, WNOHANG) != pid_)
+            if (!process_->reapLeader(status))
                 return false;
             exitCode_ = exitCodeOf(status);
             return true;

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "support/ProcessGroup.h"
+
 #include <sys/types.h>
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +29,9 @@ struct ToolResult
 
 // Runs a program to its end with the process's environment, standard output captured.
 ToolResult runTool(const std::vector<std::string>& arguments);
+
+// The process's environment as NAME=value texts, with the given variables set over it.
+std::vector<std::string> environmentWith(const std::map<std::string, std::string>& variables);
 
 // A private set of the user folders the editor reads and writes (config, state, runtime, home), so
 // each run starts from nothing and leaves nothing behind.
@@ -60,7 +66,15 @@ private:
     std::filesystem::path root_;
 };
 
-// One run of the test editor (the real program over the simulated amplifier) in the given folders.
+// Where a program started by a flow finds its D-Bus session: the flow's own while a
+// PrivateSecretService lives, else an address where nothing listens, so that nothing the editor
+// uses starts a session of its own (dbus-launch, a keyring, the accessibility bus) that would
+// outlive the flow, and no flow reaches the desktop's session.
+std::string sessionBusAddress(const UserFolders& folders);
+
+// One run of the test editor (the real program over the simulated amplifier) in the given folders,
+// the leader of a process group of its own: whatever it starts (the browser, a second editor) ends
+// with the run.
 class EditorRun
 {
 public:
@@ -72,13 +86,15 @@ public:
 
     static std::filesystem::path binary();
 
-    pid_t pid() const { return pid_; }
+    pid_t pid() const { return process_->pid(); }
+    // The process group of the editor and what it started.
+    pid_t group() const { return process_->group(); }
     void signal(int number) const;
     // The exit code once the process has ended (128 + the signal when a signal ended it).
     std::optional<int> waitForExit(std::chrono::milliseconds limit = std::chrono::seconds(30));
 
 private:
-    pid_t pid_ = -1;
+    std::unique_ptr<ProcessGroup> process_;
     std::optional<int> exitCode_;
 };
 

@@ -135,6 +135,53 @@ bool FlowRun::waitForSync(int count) const
         });
 }
 
+namespace
+{
+
+bool pointerAt(const nlohmann::json& dump, int x, int y)
+{
+    const auto mouse = dump.find("mouse");
+    return mouse != dump.end() && mouse->is_array() && mouse->size() == 2 && (*mouse)[0] == x &&
+           (*mouse)[1] == y;
+}
+
+} // namespace
+
+bool FlowRun::press(int x, int y) const
+{
+    runTool({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "mousedown", "1"});
+    return waitForDump([&](const nlohmann::json& dump)
+                       { return dump.value("mouseButtonDown", false) && pointerAt(dump, x, y); });
+}
+
+bool FlowRun::moveHeld(int fromX, int fromY, int toX, int toY, int steps) const
+{
+    for (int step = 1; step <= steps; ++step)
+    {
+        const int x = fromX + (toX - fromX) * step / steps;
+        const int y = fromY + (toY - fromY) * step / steps;
+        runTool({"xdotool", "mousemove", std::to_string(x), std::to_string(y)});
+        if (!waitForDump([&](const nlohmann::json& dump) { return pointerAt(dump, x, y); }))
+            return false;
+    }
+    return true;
+}
+
+bool FlowRun::release() const
+{
+    runTool({"xdotool", "mouseup", "1"});
+    return waitForDump([](const nlohmann::json& dump) { return !dump.value("mouseButtonDown", true); });
+}
+
+bool FlowRun::drag(int fromX, int fromY, int toX, int toY, int steps) const
+{
+    const bool pressed = press(fromX, fromY);
+    const bool moved = pressed && moveHeld(fromX, fromY, toX, toY, steps);
+    // Let go whatever happened, so a failed drag leaves no button held for what comes next.
+    const bool released = release();
+    return pressed && moved && released;
+}
+
 nlohmann::json FlowRun::harnessFigures() const
 {
     const auto last = dump();

@@ -48,6 +48,16 @@ public:
     bool control(const std::vector<std::string>& lines) const;
     // Waits until the editor has finished `count` synchronisations in all and is connected.
     bool waitForSync(int count = 1) const;
+    // Drags with the left button from one point to another in small steps as a hand does, each step
+    // only once the editor has taken in the one before (the press, then the pointer where it was
+    // moved), lets go once the pointer has arrived, and waits until the release has been taken in:
+    // however slow the editor is, it sees the whole drag, in order. False when it never did.
+    bool drag(int fromX, int fromY, int toX, int toY, int steps = 10) const;
+    // The same with the button held at the end: the caller waits for what it needs and lets go.
+    bool press(int x, int y) const;
+    bool moveHeld(int fromX, int fromY, int toX, int toY, int steps = 10) const;
+    bool release() const;
+
     // The harness's figures of the latest dump (longest message-thread pause and so on).
     nlohmann::json harnessFigures() const;
 

@@ -2,30 +2,38 @@
 
 #include "support/EditorRun.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <vector>
-
-extern char** environ;
 
 namespace kvex::sevo::e2e
 {
 namespace
 {
 
-void stop(pid_t pid)
+// The first line the program writes to the pipe, waiting at most `limit` for it.
+std::string firstLine(int fd, std::chrono::milliseconds limit)
 {
-    if (pid <= 0)
-        return;
-    ::kill(pid, SIGTERM);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
+    std::string line;
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end)
+    {
+        pollfd ready{fd, POLLIN, 0};
+        if (::poll(&ready, 1, 100) <= 0)
+            continue;
+        char c = 0;
+        if (::read(fd, &c, 1) != 1)
+            break;
+        if (c == '\n')
+            return line;
+        line += c;
+    }
+    return {};
 }
 
 } // namespace
@@ -40,42 +48,48 @@ PrivateSecretService::PrivateSecretService()
     std::filesystem::create_directories(folder_ / "runtime");
     std::filesystem::permissions(folder_ / "runtime", std::filesystem::perms::owner_all);
 
-    // The bus prints its address and pid and forks away from the shell that started it.
-    const auto bus = runTool({"dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"});
-    std::istringstream lines(bus.output);
-    std::string address;
-    std::string pid;
-    std::getline(lines, address);
-    std::getline(lines, pid);
-    if (bus.exitCode != 0 || address.empty() || pid.empty())
+    // The bus stays in the foreground, a child of this process, and prints its address once ready.
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
         return;
-    busPid_ = static_cast<pid_t>(std::stol(pid));
+    posix_spawn_file_actions_t busActions;
+    posix_spawn_file_actions_init(&busActions);
+    posix_spawn_file_actions_adddup2(&busActions, pipeFds[1], STDOUT_FILENO);
+    bus_ = std::make_unique<ProcessGroup>(
+        std::vector<std::string>{"dbus-daemon", "--session", "--nofork", "--print-address=1"},
+        environmentWith({}), &busActions);
+    posix_spawn_file_actions_destroy(&busActions);
+    ::close(pipeFds[1]);
+    address_ = bus_->valid() ? firstLine(pipeFds[0], std::chrono::seconds(20)) : std::string();
+    ::close(pipeFds[0]);
+    if (address_.empty())
+        return;
+    ::setenv(addressVariable, address_.c_str(), 1);
 
-    const char* previous = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    hadAddress_ = previous != nullptr;
-    previousAddress_ = previous != nullptr ? previous : "";
-    ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
-
-    // The keyring keeps its files in the scratch home; its password comes on standard input.
+    // The keyring keeps its files in the scratch home; its password comes on standard input. It
+    // joins the bus's group.
+    const auto home = (folder_ / "home").string();
     std::ofstream(folder_ / "password") << "flow-keyring-password";
-    const std::string command = "HOME='" + (folder_ / "home").string() + "' XDG_DATA_HOME='" +
-                                (folder_ / "home").string() + "' XDG_RUNTIME_DIR='" +
-                                (folder_ / "runtime").string() +
-                                "' exec gnome-keyring-daemon --foreground --unlock --components=secrets < '" +
-                                (folder_ / "password").string() + "' > /dev/null 2>&1";
-    std::vector<std::string> arguments{"/bin/sh", "-c", command};
-    std::vector<char*> argv;
-    for (auto& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    if (::posix_spawn(&keyringPid_, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        keyringPid_ = -1;
+    posix_spawn_file_actions_t keyringActions;
+    posix_spawn_file_actions_init(&keyringActions);
+    posix_spawn_file_actions_addopen(&keyringActions, STDIN_FILENO, (folder_ / "password").c_str(), O_RDONLY,
+                                     0);
+    posix_spawn_file_actions_addopen(&keyringActions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&keyringActions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    keyring_ = std::make_unique<ProcessGroup>(
+        std::vector<std::string>{"gnome-keyring-daemon", "--foreground", "--unlock", "--components=secrets"},
+        environmentWith({{"HOME", home},
+                         {"XDG_DATA_HOME", home},
+                         {"XDG_RUNTIME_DIR", (folder_ / "runtime").string()},
+                         {"DBUS_SESSION_BUS_ADDRESS", address_}}),
+        &keyringActions, bus_->group());
+    posix_spawn_file_actions_destroy(&keyringActions);
     // Ready once the keyring owns the Secret Service's name on the bus.
     waitUntil(
-        []
+        [this]
         {
             const auto names =
-                runTool({"dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                runTool({"dbus-send", "--bus=" + address_, "--print-reply", "--dest=org.freedesktop.DBus",
                          "/org/freedesktop/DBus", "org.freedesktop.DBus.ListNames"});
             return names.output.find("org.freedesktop.secrets") != std::string::npos;
         },
@@ -84,13 +98,9 @@ PrivateSecretService::PrivateSecretService()
 
 PrivateSecretService::~PrivateSecretService()
 {
-    stop(keyringPid_);
-    if (busPid_ > 0)
-        ::kill(busPid_, SIGTERM);
-    if (hadAddress_)
-        ::setenv("DBUS_SESSION_BUS_ADDRESS", previousAddress_.c_str(), 1);
-    else
-        ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    ::unsetenv(addressVariable);
+    keyring_.reset();
+    bus_.reset();
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
 }
