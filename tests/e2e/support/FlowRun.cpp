@@ -218,10 +218,13 @@ void reportFigures(const FlowRun& run)
     // A fresh dump: the figures as they are now.
     run.waitForDump([](const nlohmann::json& dump) { return dump.contains("harness"); });
     const auto figures = run.harnessFigures();
-    std::cout << "[ measure ] " << (test != nullptr ? test->name() : "flow") << ": resident "
-              << run.residentKilobytes() << " kB, peak " << run.peakResidentKilobytes()
+    std::cout << "[ measure ] "
+              << (test != nullptr ? std::string(test->test_suite_name()) + "." + test->name() : "flow")
+              << ": resident " << run.residentKilobytes() << " kB, peak " << run.peakResidentKilobytes()
               << " kB, longest message-thread pause " << figures.value("longestPauseMs", -1.0) << " ms ("
-              << figures.value("longestPauseSinceSyncMs", -1.0) << " ms since the last finished sync)\n";
+              << figures.value("longestPauseSinceSyncMs", -1.0)
+              << " ms since the last finished sync; the harness's own state dumps, up to "
+              << figures.value("longestDumpMs", -1.0) << " ms, left out)\n";
 }
 
 std::optional<int> FlowRun::quit()

@@ -36,6 +36,8 @@ void FlowTest::quitEditor()
         artefactsKept = true;
         ADD_FAILURE() << run->keepArtefacts(currentTestName());
     }
+    // For the record: every flow's memory and longest message-thread pause at its end.
+    reportFigures(*run);
     EXPECT_EQ(run->quit(), 0);
 }
 
