@@ -96,7 +96,7 @@ TEST_F(FlowFactoryPresetsTest, APreviewRefusesEditsUntilAuditionedAndSaveAsStore
     // Turning a knob is refused with the notice, and nothing goes to the amplifier.
     const auto knob = openDetailKnob("stomp", "drive");
     ASSERT_TRUE(knob.has_value());
-    dragFromTo(knob->centreX(), knob->centreY(), knob->centreX(), knob->centreY() - 40);
+    ASSERT_TRUE(run->drag(knob->centreX(), knob->centreY(), knob->centreX(), knob->centreY() - 40));
     const auto notice = waitForDialog("DialogComponent");
     EXPECT_TRUE(partWithText(notice, "AUDITION REQUIRED").has_value());
     EXPECT_TRUE(

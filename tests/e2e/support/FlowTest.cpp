@@ -3,6 +3,7 @@
 #include "support/DumpTree.h"
 
 #include <array>
+#include <optional>
 
 namespace kvex::sevo::e2e
 {
@@ -226,7 +227,9 @@ void FlowTest::turnTheGainUp(double from)
                                   { return node.value("id", std::string()) == "amp"; });
     ASSERT_FALSE(amps.empty());
     click(boxOf(amps.front()));
-    std::vector<nlohmann::json> knobs;
+    // The knob is taken where two dumps in a row show it: the detail view may still be laid out.
+    std::optional<Box> laidOut;
+    Box knob;
     ASSERT_TRUE(waitForWindow(
         [&](const nlohmann::json& fresh)
         {
@@ -238,12 +241,17 @@ void FlowTest::turnTheGainUp(double from)
                             });
             if (details.empty())
                 return false;
-            knobs = findShowing(details.front(), [](const nlohmann::json& node)
-                                { return node.value("id", std::string()) == "corvane_knob"; });
-            return !knobs.empty();
+            const auto knobs = findShowing(details.front(), [](const nlohmann::json& node)
+                                           { return node.value("id", std::string()) == "corvane_knob"; });
+            if (knobs.empty())
+                return false;
+            knob = boxOf(knobs.front());
+            const bool steady = laidOut && laidOut->x == knob.x && laidOut->y == knob.y &&
+                                laidOut->width == knob.width && laidOut->height == knob.height;
+            laidOut = knob;
+            return steady && !knob.empty();
         }));
-    const auto knob = boxOf(knobs.front());
-    dragFromTo(knob.centreX(), knob.centreY(), knob.centreX(), knob.centreY() - 60);
+    ASSERT_TRUE(run->drag(knob.centreX(), knob.centreY(), knob.centreX(), knob.centreY() - 60));
     ASSERT_TRUE(waitForCurrentGain([from](double value) { return value > from + 0.05; }));
     // The drag's values may still be on their way: the edit is done once two dumps in a row agree.
     nlohmann::json previous;
