@@ -4,6 +4,7 @@
 #include "amp-sim/SimAmplifier.h"
 #include "hid-host/QZMessageFactory.h"
 #include "hid-host/QZMessageManager.h"
+#include "model/SignalChainModel.h"
 
 #include <nlohmann/json.hpp>
 
@@ -374,6 +375,32 @@ TEST(SimAmplifierTest, EmptyPresetOfEachFamily)
     EXPECT_EQ(bass["info"]["product_id"], "dovra-qz");
     EXPECT_EQ(guitar["audioGraph"]["nodes"].size(), 5u);
     EXPECT_EQ(bass["audioGraph"]["nodes"][2]["dspUnitParameters"]["compressorPreset"], "Off");
+}
+
+// The editor shows a slot as free only when it holds the family's own empty preset.
+TEST(SimAmplifierTest, AnUnwrittenOrClearedSlotIsWhatTheEditorKnowsAsEmpty)
+{
+    for (const auto& [productId, family] :
+         {std::pair{SimAmplifier::kestrinCompact, 2}, std::pair{SimAmplifier::dovraCompact, 3}})
+    {
+        SCOPED_TRACE(productId);
+        AmpSession session(productId);
+        const auto isEmpty = [&, family = family](const std::string& document)
+        {
+            return kvex::sevo::model::SignalChainModel(nlohmann::json::parse(document), family)
+                .isEmptyPreset();
+        };
+        EXPECT_TRUE(isEmpty(session.amp().preset(1)));
+        EXPECT_TRUE(isEmpty(session.amp().preset(SimAmplifier::presetCount)));
+        EXPECT_TRUE(isEmpty(session.amp().currentPreset()));
+
+        auto named = nlohmann::json::parse(SimAmplifier::emptyPreset(productId));
+        named["info"]["displayName"] = "MINE            ";
+        session.amp().setPreset(3, named.dump());
+        EXPECT_FALSE(isEmpty(session.amp().preset(3)));
+        session.request(f::makeClearPreset(3, false, UNSOLICITED));
+        EXPECT_TRUE(isEmpty(session.amp().preset(3))) << "a cleared slot";
+    }
 }
 
 TEST(SimAmplifierTest, QuickAccessSlotCountByModel)

@@ -22,7 +22,6 @@ protected:
     void SetUp() override
     {
         seed.setPreset(0, 1, ownPreset(family, 5, "MINE ONE"));
-        seed.fillEmptySlots(0, family);
         start({"0x37"});
     }
 

@@ -57,7 +57,7 @@ protected:
     {
         for (int slot = 1; slot <= 4; ++slot)
             seed.setPreset(0, slot, ownPreset(family, 1, "MINE " + std::to_string(slot)));
-        seed.fillEmptySlots(0, family);
+        // The other slots are as the amplifier leaves them unwritten: empty.
         start({"0x37"});
     }
 

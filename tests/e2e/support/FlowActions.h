@@ -80,7 +80,7 @@ public:
     nlohmann::json& device(std::size_t index);
     void setPreset(std::size_t deviceIndex, int slot, const std::string& document);
     // Every slot not set so far holds the family's empty preset as the catalog has it (the one the
-    // editor knows as empty), rather than the simulator's own placeholder.
+    // editor knows as empty), written into the seed: the same document an unwritten slot holds.
     void fillEmptySlots(std::size_t deviceIndex, const std::string& family);
     // The services file: the account services and usage reports at the loopback bases given.
     void pointServicesAt(const std::string& accountBase, const std::string& analyticsBase);

@@ -1,5 +1,7 @@
 #include "amp-sim/SimAmplifier.h"
 
+#include "catalog/BuiltInTextTable.h"
+
 #include <algorithm>
 
 namespace kvex::ampsim
@@ -129,64 +131,11 @@ SimAmplifier::SimAmplifier(std::uint16_t productId)
 
 std::string SimAmplifier::emptyPreset(std::uint16_t productId)
 {
-    const bool bass = productId == dovraCompact;
-    nlohmann::json amp{{"nodeId", "amp"},
-                       {"nodeType", "dspUnit"},
-                       {"CorvaneId", bass ? "SimBassAmp" : "SimGuitarAmp"},
-                       {"dspUnitParameters",
-                        {{"volume", 0},
-                         {"gatePreset", "off"},
-                         {"gateDetectorPosition", "jack"},
-                         {"cabsimType", "none"},
-                         {"gain", bass ? 0.75 : 0.5},
-                         {"treb", 0.5},
-                         {"mid", 0.5},
-                         {"bass", 0.5}}}};
-    if (bass)
-    {
-        amp["dspUnitParameters"]["compressorPreset"] = "Off";
-    }
-    const std::vector<std::string> order =
-        bass ? std::vector<std::string>{"stomp", "mod", "amp", "eq", "delay"}
-             : std::vector<std::string>{"stomp", "mod", "amp", "delay", "reverb"};
-    nlohmann::json nodes = nlohmann::json::array();
-    nlohmann::json connections = nlohmann::json::array();
-    std::string previous = "preset";
-    for (const auto& id : order)
-    {
-        nodes.push_back(id == "amp" ? amp
-                                    : nlohmann::json{{"nodeId", id},
-                                                     {"nodeType", "dspUnit"},
-                                                     {"CorvaneId", "DIRI_Passthru"},
-                                                     {"dspUnitParameters", nlohmann::json::object()}});
-        for (int index = 0; index < 2; ++index)
-        {
-            connections.push_back({{"input", {{"index", index}, {"nodeId", id}}},
-                                   {"output", {{"index", index}, {"nodeId", previous}}}});
-        }
-        previous = id;
-    }
-    for (int index = 0; index < 2; ++index)
-    {
-        connections.push_back({{"input", {{"index", index}, {"nodeId", "preset"}}},
-                               {"output", {{"index", index}, {"nodeId", previous}}}});
-    }
-    const nlohmann::json document{{"nodeType", "preset"},
-                                  {"nodeId", "preset"},
-                                  {"version", "1.1"},
-                                  {"numInputs", 2},
-                                  {"numOutputs", 2},
-                                  {"info",
-                                   {{"displayName", "EMPTY           "},
-                                    {"product_id", bass ? "dovra-qz" : "kestrin-qz"},
-                                    {"author", ""},
-                                    {"timestamp", 1510855005},
-                                    {"created_at", 0},
-                                    {"preset_id", "5a0c3f43-2d1e-4c55-9a8e-1f3b7c2d9e10"},
-                                    {"source_id", ""},
-                                    {"is_factory_default", true}}},
-                                  {"audioGraph", {{"nodes", nodes}, {"connections", connections}}}};
-    return document.dump();
+    // A slot nobody has written, and a cleared one, holds the family's empty preset: the same
+    // document the editor knows as empty, so it shows such a slot as free.
+    const auto& table = productId == dovraCompact ? sevo::model::builtInEmptyPresetBassQZ
+                                                  : sevo::model::builtInEmptyPresetGuitarQZ;
+    return nlohmann::json::parse(table.text(0)).dump();
 }
 
 int SimAmplifier::quickAccessCount() const

@@ -31,7 +31,8 @@ public:
 
     explicit SimAmplifier(std::uint16_t productId = kestrinCompact);
 
-    // The empty preset of this amplifier's family, as every slot holds it at first.
+    // The empty preset of this amplifier's family (the built-in one), as every slot holds it at
+    // first and a cleared slot holds it again.
     static std::string emptyPreset(std::uint16_t productId);
     int quickAccessCount() const;
 
