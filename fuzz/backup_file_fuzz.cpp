@@ -6,35 +6,28 @@
 #include "model/Device.h"
 
 #include <spdlog/spdlog.h>
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <string>
+#include <istream>
+#include <streambuf>
 
 namespace
 {
-std::string scratchPath()
+// The input itself as the reader's stream: no copy and no file per input, which cost more than the
+// refusal of most inputs.
+class InputBuffer : public std::streambuf
 {
-    // Memory-backed where there is one: the reader takes a path, and every input is written there.
-    static const std::string path = std::string(::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") +
-                                    "/sevo-fuzz-backup-" + std::to_string(::getpid()) + ".qzb";
-    return path;
-}
-
-bool writeScratch(const std::uint8_t* data, std::size_t size)
-{
-    std::FILE* file = std::fopen(scratchPath().c_str(), "wb");
-    if (file == nullptr)
+public:
+    InputBuffer(const std::uint8_t* data, std::size_t size)
     {
-        return false;
+        // The get area is only ever read from.
+        char* begin = const_cast<char*>(reinterpret_cast<const char*>(data));
+        setg(begin, begin, begin + size);
     }
-    const bool written = std::fwrite(data, 1, size, file) == size;
-    return std::fclose(file) == 0 && written;
-}
+};
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -42,9 +35,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     fuzzsupport::silenceStandardStreams();
     fuzzsupport::silenceProtobufLog();
     spdlog::set_level(spdlog::level::off);
-    // Made before the exit handler is registered, so it is destroyed after the handler has run.
-    scratchPath();
-    std::atexit([] { std::remove(scratchPath().c_str()); });
     return 0;
 }
 
@@ -52,17 +42,19 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using kvex::sevo::backup::BackupFileQZ;
-    if (size == 0 || !writeScratch(data + 1, size - 1))
+    if (size == 0)
     {
         return 0;
     }
     const std::int32_t family =
         (data[0] & 1) == 0 ? kvex::sevo::interface::KestrinQZ : kvex::sevo::interface::DovraQZ;
     const std::size_t qaSlotCount = (data[0] & 2) == 0 ? 2 : 8;
+    InputBuffer buffer(data + 1, size - 1);
+    std::istream file(&buffer);
     try
     {
         const auto restored =
-            BackupFileQZ::readChecked(scratchPath(), family, BackupFileQZ::backupPresetCount, qaSlotCount);
+            BackupFileQZ::readChecked(file, family, BackupFileQZ::backupPresetCount, qaSlotCount);
         // A backup that passed the check holds what the restore relies on.
         if (restored.presets.size() != BackupFileQZ::backupPresetCount ||
             restored.qaSlots.size() != qaSlotCount)

@@ -145,6 +145,25 @@ TEST(ChunkSendTest, OneMessageMayWaitBehindTheOneInTransmission)
     EXPECT_EQ(received[1].loadpreset().presetindex(), 3);
 }
 
+TEST(ChunkSendTest, PollsWaitForTheAmplifierOnlyWhenNothingIsLeftToSend)
+{
+    OpenLink link;
+    auto envelope = linktest::envelopeOfSize(150); // three chunks
+    ASSERT_TRUE(envelope);
+    const auto before = link.amp().waitedReads();
+    ASSERT_TRUE(link.link().sendMessage(std::make_unique<CorvaneMessageQZ>(*envelope)));
+    for (int turn = 0; turn < 3; ++turn)
+    {
+        link.link().receive();
+        link.link().processMessages();
+    }
+    ASSERT_EQ(link.amp().receivedCount(), 1u);
+    EXPECT_EQ(link.amp().waitedReads(), before) << "a poll sat out the read wait with chunks left to send";
+
+    link.link().receive();
+    EXPECT_EQ(link.amp().waitedReads(), before + 1) << "an idle link waits for the amplifier";
+}
+
 TEST(ChunkSendTest, NothingOpenRefusesWithoutALine)
 {
     kvex::QZMessageManager link;

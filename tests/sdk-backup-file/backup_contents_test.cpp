@@ -10,8 +10,10 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -130,6 +132,16 @@ TEST_F(BackupContentsTest, WrittenBackupRestoresEveryPresetAndSlot)
         EXPECT_EQ(kvex::toJsonString(restored.presets[slot]), kvex::toJsonString(sources[slot])) << slot;
     }
     EXPECT_EQ(restored.qaSlots, (std::vector<AmpIndex>{59, -1}));
+
+    std::ifstream file(path, std::ios::binary);
+    std::istringstream bytes(std::string(std::istreambuf_iterator<char>(file), {}));
+    const auto fromMemory = BackupFileQZ::readChecked(bytes, bass, 60, 2);
+    ASSERT_EQ(fromMemory.presets.size(), 60u);
+    for (size_t slot = 0; slot < 60; ++slot)
+    {
+        EXPECT_EQ(kvex::toJsonString(fromMemory.presets[slot]), kvex::toJsonString(sources[slot])) << slot;
+    }
+    EXPECT_EQ(fromMemory.qaSlots, restored.qaSlots);
 }
 
 TEST_F(BackupContentsTest, WrongPresetCountIsRefusedBeforeWriting)
@@ -214,23 +226,40 @@ TEST_P(CheckFailureTest, RefusesTheWholeBackup)
     auto contents = guitarBackup();
     c.spoil(contents);
     const std::string path = backupOf(contents);
-    try
+    // The file and the same bytes already in memory get the same verdict.
+    const std::vector<std::pair<const char*, std::function<void()>>> readers{
+        {"file",
+         [&]
+         {
+             BackupFileQZ::readChecked(path, guitar, 60, 8);
+         }},
+        {"memory", [&]
+         {
+             std::ifstream file(path, std::ios::binary);
+             std::istringstream bytes(std::string(std::istreambuf_iterator<char>(file), {}));
+             BackupFileQZ::readChecked(bytes, guitar, 60, 8);
+         }}};
+    for (const auto& [source, read] : readers)
     {
-        BackupFileQZ::readChecked(path, guitar, 60, 8);
-        FAIL() << "backup accepted";
-    }
-    catch (const nlohmann::json::out_of_range& e)
-    {
-        EXPECT_EQ(c.failure, Failure::MissingKey) << e.what();
-    }
-    catch (const nlohmann::json::type_error& e)
-    {
-        EXPECT_EQ(c.failure, Failure::WrongType) << e.what();
-    }
-    catch (const std::runtime_error& e)
-    {
-        EXPECT_EQ(c.failure, Failure::Text) << e.what();
-        EXPECT_EQ(e.what(), c.message);
+        SCOPED_TRACE(source);
+        try
+        {
+            read();
+            ADD_FAILURE() << "backup accepted";
+        }
+        catch (const nlohmann::json::out_of_range& e)
+        {
+            EXPECT_EQ(c.failure, Failure::MissingKey) << e.what();
+        }
+        catch (const nlohmann::json::type_error& e)
+        {
+            EXPECT_EQ(c.failure, Failure::WrongType) << e.what();
+        }
+        catch (const std::runtime_error& e)
+        {
+            EXPECT_EQ(c.failure, Failure::Text) << e.what();
+            EXPECT_EQ(e.what(), c.message);
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 // The device handler against the simulated amplifier: one request at a time, answers grouped,
 // reports routed, time-outs, late answers, closing, and a knob burst that overflows the queue.
+#include "common/Waiting.h"
 #include "events/AllEvents.h"
 #include "interface/SevoDeviceBaseEventHandler.h"
 #include "support/CountingTransport.h"
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -218,6 +220,59 @@ TEST_F(HandlerScenario, ReportBetweenPartialAnswersSplitsTheGroup)
               (std::vector<std::string>{"PresetEdited(true)", "LoadPreset(6)+u", "PresetEdited(false)",
                                         "Preset(1)", "Connection(true)"}));
     EXPECT_TRUE(model.publications().empty());
+}
+
+// Longer than any wait of these tests: a receive thread that waits out the hand-off never comes back
+// in time, so each test below fails without the signal it relies on.
+constexpr auto endlessHandOff = std::chrono::minutes(10);
+
+TEST_F(HandlerScenario, EachRequestGoesOutWithoutAPollSittingOutTheReadWait)
+{
+    std::mutex snapshotMutex;
+    std::vector<std::size_t> waitedAtRequest;
+    sim.amp().setScript(
+        [&](const CorvaneMessageQZ& request) -> std::optional<SimAmplifier::Answer>
+        {
+            if (request.has_firmwareversionrequest())
+            {
+                std::lock_guard<std::mutex> lock(snapshotMutex);
+                waitedAtRequest.push_back(sim.amp().waitedReads());
+            }
+            return std::nullopt;
+        });
+    startHandler();
+    handler->setHandOffLimit(endlessHandOff);
+    // All five wait in the queue before the first answer comes, so each later one is handed over
+    // straight from an answer.
+    sim.amp().holdAnswers(true);
+    for (int request = 0; request < 5; ++request)
+    {
+        handler->post(std::make_unique<RequestFirmwareVersionEvent>());
+    }
+    ASSERT_TRUE(testsupport::eventually([&] { return sim.amp().heldAnswerCount() == 1; }));
+    sim.amp().holdAnswers(false);
+    sim.amp().releaseHeldAnswers();
+    ASSERT_TRUE(model.waitForEventCount(5));
+
+    std::lock_guard<std::mutex> lock(snapshotMutex);
+    ASSERT_EQ(waitedAtRequest.size(), 5u);
+    for (std::size_t request = 2; request < 5; ++request)
+    {
+        EXPECT_EQ(waitedAtRequest[request], waitedAtRequest[1])
+            << "between the answer before request " << request + 1 << " and its sending";
+    }
+}
+
+TEST_F(HandlerScenario, AWorkerWithNothingToSendLetsTheReceiveThreadPollAgain)
+{
+    startHandler();
+    handler->setHandOffLimit(endlessHandOff);
+    handler->post(std::make_unique<RequestFirmwareVersionEvent>());
+    ASSERT_TRUE(model.waitForEventCount(1));
+    sim.amp().reportParameterChange("amp", "gain", 0.25f);
+    ASSERT_TRUE(model.waitForEventCount(2)) << "the receive thread still waits for the idle worker";
+    EXPECT_EQ(model.events(),
+              (std::vector<std::string>{"Firmware(2.0.6)", "Param<float>(amp,gain,0.25,report)+u"}));
 }
 
 TEST_F(HandlerScenario, PartialAnswerWithNothingAwaitedGoesStraightToTheModel)

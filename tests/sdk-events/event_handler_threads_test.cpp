@@ -1,16 +1,12 @@
+#include "common/LogCapture.h"
+#include "common/Waiting.h"
 #include "events/EventHandler.h"
 #include "events/LoadPresetEvent.h"
-#include "common/LogCapture.h"
 #include "support/TestEvent.h"
-#include "common/Waiting.h"
 
 #include <gtest/gtest.h>
 
-#include <pthread.h>
-#include <time.h>
-
 #include <atomic>
-#include <chrono>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -21,9 +17,9 @@
 namespace
 {
 using namespace kvex::sevo::events;
+using kvex::test::LogCapture;
 using testsupport::eventually;
 using testsupport::Gate;
-using kvex::test::LogCapture;
 using testsupport::TestEvent;
 
 // A handler that records what it handles, can hold the worker at a gate inside matchEvent, and
@@ -35,7 +31,6 @@ public:
 
     bool matchEvent(std::unique_ptr<EventBase> event) override
     {
-        workerCpuClock();
         if (!isA<TestEvent>(*event))
         {
             return false;
@@ -73,37 +68,36 @@ public:
     bool pushOnly(std::unique_ptr<EventBase> event) { return enqueue(std::move(event)); }
     void flagOnly() { signalPending(); }
 
-    // CPU time the worker thread has used so far (its clock is taken from inside the worker).
-    std::chrono::nanoseconds workerCpuTime() const
+    // Each time the worker came to wait for a post: how many events it had finished, and whether it
+    // went to sleep (no flag set) or on at once.
+    struct Wait
     {
-        timespec ts{};
-        clock_gettime(cpuClock.load(), &ts);
-        return std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec);
+        int finished;
+        bool sleeps;
+    };
+    std::vector<Wait> waits() const
+    {
+        std::lock_guard<std::mutex> lock(recordMutex);
+        return waits_;
     }
-    bool hasCpuClock() const { return cpuClockKnown.load(); }
 
     Gate gate;
     std::atomic<int> afterCount{0};
     int unhandledOn = -1;
     int throwOn = -1;
 
-private:
-    void workerCpuClock()
+protected:
+    void workerWaits(bool willSleep) override
     {
-        if (!cpuClockKnown)
-        {
-            clockid_t id{};
-            pthread_getcpuclockid(pthread_self(), &id);
-            cpuClock = id;
-            cpuClockKnown = true;
-        }
+        std::lock_guard<std::mutex> lock(recordMutex);
+        waits_.push_back(Wait{afterCount.load(), willSleep});
     }
 
+private:
     mutable std::mutex recordMutex;
     std::vector<int> handled;
     std::set<std::thread::id> threads;
-    std::atomic<clockid_t> cpuClock{};
-    std::atomic<bool> cpuClockKnown{false};
+    std::vector<Wait> waits_;
 };
 
 class EventHandlerTest : public testing::Test
@@ -354,14 +348,22 @@ TEST_F(EventHandlerTest, APostWhoseFlagComesAfterThePopLeavesTheWorkerIdle)
     // The worker drains the second event before its poster gets to set the flag.
     ASSERT_TRUE(handler.pushOnly(event(2)));
     handler.gate.open();
-    ASSERT_TRUE(eventually([&] { return handler.afterCount == 2; }));
-    ASSERT_TRUE(handler.hasCpuClock());
-    const auto before = handler.workerCpuTime();
+    std::size_t asleep = 0;
+    ASSERT_TRUE(eventually(
+        [&]
+        {
+            const auto waits = handler.waits();
+            asleep = waits.size();
+            return asleep > 0 && waits.back().finished == 2 && waits.back().sleeps;
+        }))
+        << "with both events done and no flag set the worker sleeps";
+
     handler.flagOnly();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200)); // an idle period, not a wait for a result
-    const auto used = handler.workerCpuTime() - before;
-    ASSERT_LT(used, std::chrono::milliseconds(50)) << "a worker that spins uses the whole idle period";
-    ASSERT_TRUE(eventually([&] { return !handler.isPending(); })) << "the worker takes the late flag";
+    ASSERT_TRUE(eventually([&] { return handler.waits().size() > asleep; })) << "the late flag wakes it";
+    const auto afterFlag = handler.waits()[asleep];
+    EXPECT_EQ(afterFlag.finished, 2);
+    EXPECT_TRUE(afterFlag.sleeps) << "the late flag costs one empty pass; a worker that spins never sleeps";
+    EXPECT_FALSE(handler.isPending());
 
     handler.post(event(3));
     ASSERT_TRUE(eventually([&] { return handler.afterCount == 3; }));

@@ -9,7 +9,7 @@ namespace kvex
 
 CorvaneHIDReceiver::CorvaneHIDReceiver() = default;
 
-void CorvaneHIDReceiver::receive(hid_device* device)
+void CorvaneHIDReceiver::receive(hid_device* device, int timeoutMs)
 {
     if (device == nullptr)
     {
@@ -18,7 +18,7 @@ void CorvaneHIDReceiver::receive(hid_device* device)
         return;
     }
     std::array<std::uint8_t, slotSize> report{};
-    const int count = hid_read_timeout(device, report.data(), report.size(), readTimeoutMs);
+    const int count = hid_read_timeout(device, report.data(), report.size(), timeoutMs);
     if (count < 0)
     {
         linkError("(kvex::CorvaneHIDReceiver::receive()) Error during receive.");

@@ -209,7 +209,17 @@ bool QZMessageManager::sendMessage(std::unique_ptr<CorvaneMessageQZ> message)
 
 void QZMessageManager::receive()
 {
-    receiver_.receive(device_.load());
+    receiver_.receive(device_.load(), hasOutgoing() ? 0 : CorvaneHIDReceiver::readTimeoutMs);
+}
+
+bool QZMessageManager::hasOutgoing()
+{
+    if (multiChunk_)
+    {
+        return true;
+    }
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    return !messageSendQueue_.empty();
 }
 
 void QZMessageManager::processMessages()

@@ -58,7 +58,11 @@ public:
     // Queues one encoded envelope; false when nothing is open, when a message already waits to go out,
     // or when the envelope does not encode. The envelope is consumed in every case.
     bool sendMessage(std::unique_ptr<CorvaneMessageQZ> message);
+    // One poll of the amplifier. It waits for a report (the read time-out paces the receive thread)
+    // only while nothing waits to go out: a queued message or the rest of one goes at the next step.
     void receive();
+    // A message is queued or partly sent. For the thread that pumps the link.
+    bool hasOutgoing();
     void processMessages();
     bool isMessageWaiting() const;
     std::unique_ptr<CorvaneMessageQZ> retrieveDecodedMessage();

@@ -158,10 +158,15 @@ nlohmann::json BackupFileQZ::readFile(const std::string& path)
     {
         throw std::runtime_error("RestoreQZ could not open " + quoted(path) + " for reading!");
     }
+    return readStream(file);
+}
+
+nlohmann::json BackupFileQZ::readStream(std::istream& in)
+{
     std::string text;
     io::filtering_istreambuf inflated;
     inflated.push(io::zlib_decompressor(15, bufferSize));
-    inflated.push(file, bufferSize);
+    inflated.push(in, bufferSize);
     io::copy(inflated, CappedTextSink(text), bufferSize);
     return nlohmann::json::parse(text);
 }
@@ -205,7 +210,18 @@ nlohmann::json BackupFileQZ::contents(int32_t family, const std::vector<model::S
 RestoredBackupQZ BackupFileQZ::readChecked(const std::string& path, int32_t deviceFamily, size_t presetCount,
                                            size_t qaSlotCount)
 {
-    const nlohmann::json json = readFile(path);
+    std::ifstream file(path, std::ios::binary);
+    if (!file.is_open())
+    {
+        throw std::runtime_error("RestoreQZ could not open " + quoted(path) + " for reading!");
+    }
+    return readChecked(file, deviceFamily, presetCount, qaSlotCount);
+}
+
+RestoredBackupQZ BackupFileQZ::readChecked(std::istream& in, int32_t deviceFamily, size_t presetCount,
+                                           size_t qaSlotCount)
+{
+    const nlohmann::json json = readStream(in);
     const interface::Device family =
         interface::conversions::string_to_family(json.at("family").get<std::string>());
     if (family != deviceFamily)

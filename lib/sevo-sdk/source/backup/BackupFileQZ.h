@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <istream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -49,6 +50,9 @@ public:
     /// error for text that is not JSON.
     static nlohmann::json readFile(const std::string& path);
 
+    /// The same for bytes already at hand (the stream is read to its end).
+    static nlohmann::json readStream(std::istream& in);
+
     /// Exactly count slots: the settings' quick-access slots, and slot i itself where the
     /// settings have none. The settings are read as the global settings object.
     static std::vector<interface::AmpIndex> readQASlots(size_t count, const nlohmann::json& settings);
@@ -59,6 +63,10 @@ public:
     /// quick-access slot must name one of the presets or none. Throws std::runtime_error with
     /// the reason, or the error of the file, decompressor or JSON reader.
     static RestoredBackupQZ readChecked(const std::string& path, int32_t deviceFamily, size_t presetCount,
+                                        size_t qaSlotCount);
+
+    /// The same check of a backup read from a stream (see readStream).
+    static RestoredBackupQZ readChecked(std::istream& in, int32_t deviceFamily, size_t presetCount,
                                         size_t qaSlotCount);
 };
 

@@ -91,6 +91,7 @@ void EventHandler::commandQueueWorker()
     {
         {
             std::unique_lock<std::mutex> lock(mutex);
+            workerWaits(!pending.load() && !stopRequested.load());
             wakeCondition.wait(lock, [this] { return pending.load() || stopRequested.load(); });
             if (stopRequested)
             {
@@ -151,5 +152,7 @@ void EventHandler::handle(std::unique_ptr<EventBase> event)
 }
 
 void EventHandler::afterEvent() {}
+
+void EventHandler::workerWaits(bool /*willSleep*/) {}
 
 } // namespace kvex::sevo::events

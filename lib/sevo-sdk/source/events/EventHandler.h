@@ -45,6 +45,10 @@ protected:
     virtual void commandQueueWorker();
     /// Called by the worker after every event, handled or not.
     virtual void afterEvent();
+    /// Called by the worker, with the mutex held, each time it comes to wait for a post; willSleep
+    /// is false when a flag is already set, so it goes on at once. An override must be short and
+    /// take no lock that anyone holds while posting.
+    virtual void workerWaits(bool willSleep);
 
     /// The first step of post: false when the queue was full (the event is destroyed then).
     bool enqueue(std::unique_ptr<EventBase> event);

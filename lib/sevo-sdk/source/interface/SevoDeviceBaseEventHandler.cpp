@@ -181,7 +181,9 @@ bool SevoDeviceBaseEventHandler::matchEvent(std::unique_ptr<events::EventBase> e
     awaitedRequestCase = static_cast<std::int32_t>(message->type_case());
     awaitingResponse = true;
     finalAnswerAwaited = true;
-    if (!link.transport->send(std::move(message)))
+    const bool sent = link.transport->send(std::move(message));
+    endHandOff();
+    if (!sent)
     {
         abandonRequest();
         return true;
@@ -373,6 +375,7 @@ bool SevoDeviceBaseEventHandler::receiveTurn()
     {
         return false;
     }
+    awaitHandOff();
     // The link's read time-out paces the loop.
     link.transport->receive();
     link.transport->processMessages();
@@ -475,9 +478,51 @@ void SevoDeviceBaseEventHandler::completeResponse(std::unique_ptr<events::EventB
         {
             return;
         }
+        // Before the worker can run: its next request may come at once.
+        beginHandOff();
         responseReady = true;
     }
     responseCondition.notify_all();
+}
+
+void SevoDeviceBaseEventHandler::beginHandOff()
+{
+    std::lock_guard<std::mutex> lock(handOffMutex);
+    handOffPending = true;
+}
+
+void SevoDeviceBaseEventHandler::endHandOff()
+{
+    {
+        std::lock_guard<std::mutex> lock(handOffMutex);
+        if (!handOffPending)
+        {
+            return;
+        }
+        handOffPending = false;
+    }
+    handOffCondition.notify_all();
+}
+
+void SevoDeviceBaseEventHandler::workerWaits(bool willSleep)
+{
+    if (willSleep)
+    {
+        endHandOff();
+    }
+}
+
+void SevoDeviceBaseEventHandler::awaitHandOff()
+{
+    std::unique_lock<std::mutex> lock(handOffMutex);
+    if (handOffPending)
+    {
+        // Bounded: a worker held up elsewhere (a time-out, a slow model) never stops the polling.
+        handOffCondition.wait_for(
+            lock, std::chrono::milliseconds(handOffLimitMs.load()),
+            [this] { return !handOffPending || closing.load() || receiveStopRequested.load(); });
+        handOffPending = false;
+    }
 }
 
 void SevoDeviceBaseEventHandler::flushPendingToModel()
@@ -512,6 +557,10 @@ void SevoDeviceBaseEventHandler::prepareToClose()
         std::lock_guard<std::mutex> lock(receiveMutex);
     }
     receiveCondition.notify_all();
+    {
+        std::lock_guard<std::mutex> lock(handOffMutex);
+    }
+    handOffCondition.notify_all();
     if (!receiveThread)
     {
         return;

@@ -8,6 +8,7 @@
 #include "CorvaneMessageQZ.pb.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -63,9 +64,18 @@ public:
     /// Applies from the next wait on.
     void setResponseTimeout(std::int64_t timeoutMs) { responseTimeoutMs = timeoutMs; }
 
+    /// How long the receive thread waits, after handing an answer to the worker, for the worker's
+    /// next request or its going idle before it polls the link again. No longer than the link's
+    /// own read wait by default, so a worker that is slow to come costs nothing more than before.
+    static constexpr std::chrono::milliseconds defaultHandOffLimit{1};
+    /// Applies from the next hand-off on.
+    void setHandOffLimit(std::chrono::milliseconds limit) { handOffLimitMs = limit.count(); }
+
 protected:
     /// The wait for the final answer of what matchEvent sent.
     void afterEvent() override;
+    /// A worker going to sleep has nothing to send: the receive thread need not wait for it.
+    void workerWaits(bool willSleep) override;
 
 private:
     struct Link
@@ -84,6 +94,9 @@ private:
 
     void receiveLoop();
     bool receiveTurn();
+    void beginHandOff();
+    void endHandOff();
+    void awaitHandOff();
     void waitForResume();
     void parkUntilStop();
     void route(std::unique_ptr<events::EventBase> event, int responseType, int answerCase,
@@ -140,6 +153,15 @@ private:
 
     // Outermost lock of clearQueue, taken before any other of the handler's locks.
     std::mutex flushMutex;
+
+    // Set by the receive thread as it wakes the worker with an answer, cleared by the worker once it
+    // has handed its next request to the link or found nothing to send. Otherwise the receive thread
+    // would sit out a whole read wait on a silent link before the request it was given could go.
+    // Innermost lock: nothing else is taken while it is held.
+    std::mutex handOffMutex;
+    std::condition_variable handOffCondition;
+    bool handOffPending = false; // guarded by handOffMutex
+    std::atomic<std::int64_t> handOffLimitMs{defaultHandOffLimit.count()};
 };
 
 } // namespace kvex::sevo::interface

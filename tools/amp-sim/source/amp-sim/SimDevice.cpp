@@ -60,7 +60,7 @@ int SimDevice::hostRead(std::uint8_t* data, std::size_t length, int timeoutMs)
 {
     std::unique_lock<std::mutex> lock(mutex_);
     const auto deadline = SimClock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
-    for (;;)
+    for (bool first = true;; first = false)
     {
         if (!pluggedIn_)
         {
@@ -77,6 +77,10 @@ int SimDevice::hostRead(std::uint8_t* data, std::size_t length, int timeoutMs)
         if (!input_.empty() && input_.front().arrival <= now)
         {
             return readLocked(lock, data, length);
+        }
+        if (first && timeoutMs != 0)
+        {
+            ++waitedReads_;
         }
         if (timeoutMs >= 0 && now >= deadline)
         {
@@ -163,6 +167,12 @@ std::size_t SimDevice::pendingInputReports() const
 {
     std::lock_guard<std::mutex> lock(mutex_);
     return input_.size();
+}
+
+std::size_t SimDevice::waitedReads() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return waitedReads_;
 }
 
 void SimDevice::clearInput()

@@ -47,6 +47,8 @@ public:
     // than one report interval after the previous one).
     void queueInputReport(Report report, SimClock::duration delay = SimClock::duration::zero());
     std::size_t pendingInputReports() const;
+    // Host reads that asked to wait and found no report ready: each one sat in the read's time-out.
+    std::size_t waitedReads() const;
     // Every input report ever queued for the host.
     std::size_t queuedInputCount() const;
     void clearInput();
@@ -106,6 +108,7 @@ private:
     int failWrites_ = 0;
     std::size_t shortRead_ = 0;
     std::size_t inputQueued_ = 0;
+    std::size_t waitedReads_ = 0;
     // Serialises onOutputReport so subclasses see the host's reports one at a time.
     std::mutex outputMutex_;
 };
