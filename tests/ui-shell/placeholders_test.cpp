@@ -70,13 +70,14 @@ TEST_F(NoEffectTest, AnEmptyOrUnknownFocusKeepsTheLabelAndTheAction)
     LogCapture log;
     chain.setFocusedNode("");
     EXPECT_EQ(category(), "STOMPBOX");
-    EXPECT_TRUE(log.lines().empty());
+    EXPECT_TRUE(log.messages().empty());
 
     chain.setFocusedNode("nowhere");
     EXPECT_EQ(category(), "STOMPBOX");
-    ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_EQ(log.lines().front().rfind("Could not setup focused node!\n\t", 0), 0u) << log.lines().front();
-    EXPECT_NE(log.lines().front().find("nodeModelForId"), std::string::npos);
+    ASSERT_EQ(log.messages().size(), 1u);
+    EXPECT_EQ(log.messages().front().rfind("Could not setup focused node!\n\t", 0), 0u)
+        << log.messages().front();
+    EXPECT_NE(log.messages().front().find("nodeModelForId"), std::string::npos);
 
     std::vector<std::string> swaps;
     sevo::ui::ScopedConnection watch =
@@ -135,7 +136,7 @@ TEST_F(NoAmpTest, WithoutASupportSiteTheLinkOpensNothingAndLogsIt)
     const auto installation = RecordingUrlLauncher::install();
     LogCapture log;
     view.getHelpLink().triggerClick();
-    ASSERT_TRUE(pumpUntil([&] { return !log.lines().empty(); }));
+    ASSERT_TRUE(pumpUntil([&] { return !log.messages().empty(); }));
     EXPECT_TRUE(installation->launcher().opened().empty());
     ASSERT_TRUE(recorder.waitForCount("Help Link Clicked", 1));
 }

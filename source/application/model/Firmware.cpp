@@ -4,17 +4,12 @@
 #include "connect/AccountClient.h"
 #include "connect/SevoFirmware.h"
 #include "hid-host/HIDFlasher.h"
+#include "interface/SevoDeviceBase.h"
+#include "interface/SevoDeviceConnectionManager.h"
 #include "model/CorvaneConnect.h"
 #include "model/DeviceState.h"
 #include "model/EmbeddedResources.h"
-
-// The device's headers are built without the editor's stricter warnings (JUCE's recommended set).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wshadow"
-#include "interface/SevoDeviceBase.h"
-#include "interface/SevoDeviceConnectionManager.h"
 #include "util/Logging.h"
-#pragma GCC diagnostic pop
 
 #include <fmt/format.h>
 #include <juce_audio_devices/juce_audio_devices.h>

@@ -1,11 +1,6 @@
 #include "model/SignalChain.h"
 
 #include "analytics/Analytics.h"
-#include "ui/toolkit/Bindings.h"
-
-// The device's headers are built without the editor's stricter warnings (JUCE's recommended set).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wshadow"
 #include "interface/SevoDeviceBase.h"
 #include "interface/SevoDeviceConnectionManager.h"
 #include "model/CurrentSignalChainInfo.h"
@@ -17,8 +12,8 @@
 #include "model/PresetListInfo.h"
 #include "model/PresetNameQZ.h"
 #include "model/UndoRedoState.h"
+#include "ui/toolkit/Bindings.h"
 #include "util/Logging.h"
-#pragma GCC diagnostic pop
 
 #include <juce_events/juce_events.h>
 

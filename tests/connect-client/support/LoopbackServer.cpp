@@ -9,7 +9,6 @@
 #include <cctype>
 #include <chrono>
 #include <stdexcept>
-#include <thread>
 
 namespace kvex::test
 {
@@ -82,9 +81,12 @@ LoopbackServer::~LoopbackServer()
 {
     releaseHeld(Reply{503, "Service Unavailable", "", "", false});
     // cpprest's listener can crash when close() tears down a connection while its own thread is
-    // starting to read the next request on it (seen after clients abandon requests); give those
-    // reads a moment to settle first.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // still busy with a request on it (seen after clients abandon requests): close only once every
+    // request taken has had its answer sent or refused.
+    {
+        std::unique_lock<std::mutex> guard(mutex_);
+        changed_.wait_for(guard, patience, [this] { return unanswered_ == 0; });
+    }
     listener_->close().wait();
 }
 
@@ -137,6 +139,10 @@ void LoopbackServer::releaseHeld(const Reply& answer)
 
 void LoopbackServer::handle(web::http::http_request request)
 {
+    {
+        const std::lock_guard<std::mutex> guard(mutex_);
+        ++unanswered_;
+    }
     request.extract_utf8string(true).then(
         [this, request](pplx::task<std::string> body) mutable
         {
@@ -183,7 +189,7 @@ void LoopbackServer::handle(web::http::http_request request)
         });
 }
 
-void LoopbackServer::answer(web::http::http_request request, const Reply& reply) const
+void LoopbackServer::answer(web::http::http_request request, const Reply& reply)
 {
     web::http::http_response response(static_cast<web::http::status_code>(reply.status));
     if (!reply.reason.empty())
@@ -199,7 +205,7 @@ void LoopbackServer::answer(web::http::http_request request, const Reply& reply)
         }
     }
     request.reply(response).then(
-        [](pplx::task<void> done)
+        [this](pplx::task<void> done)
         {
             try
             {
@@ -209,6 +215,11 @@ void LoopbackServer::answer(web::http::http_request request, const Reply& reply)
             {
                 // The client may have gone (a cancelled request); nothing to do.
             }
+            {
+                const std::lock_guard<std::mutex> guard(mutex_);
+                --unanswered_;
+            }
+            changed_.notify_all();
         });
 }
 

@@ -64,7 +64,7 @@ public:
 
 private:
     void handle(web::http::http_request request);
-    void answer(web::http::http_request request, const Reply& reply) const;
+    void answer(web::http::http_request request, const Reply& reply);
 
     int port_ = 0;
     std::unique_ptr<web::http::experimental::listener::http_listener> listener_;
@@ -73,6 +73,8 @@ private:
     std::map<std::pair<std::string, std::string>, Handler> handlers_;
     std::vector<RecordedRequest> requests_;
     std::vector<web::http::http_request> held_;
+    // Requests taken whose answer has not yet been sent (or refused by a client that left).
+    size_t unanswered_ = 0;
 };
 
 } // namespace kvex::test

@@ -12,33 +12,6 @@
 namespace kvex::test
 {
 
-LogCapture::LogCapture()
-    : sink(std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(256))
-    , previous(spdlog::default_logger())
-{
-    sink->set_pattern("%v");
-    auto logger = std::make_shared<spdlog::logger>("", sink);
-    logger->set_level(spdlog::level::trace);
-    spdlog::set_default_logger(logger);
-}
-
-LogCapture::~LogCapture()
-{
-    spdlog::set_default_logger(previous);
-}
-
-std::vector<std::string> LogCapture::lines() const
-{
-    std::vector<std::string> result;
-    for (auto line : sink->last_formatted())
-    {
-        while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-            line.pop_back();
-        result.push_back(line);
-    }
-    return result;
-}
-
 bool ShellTest::installMonitor()
 {
     sevo::ui::DeviceState::setUsbMonitorFactory([] { return std::make_unique<SimulatedUsbMonitor>(); });

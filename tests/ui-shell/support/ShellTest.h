@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app-support/AnalyticsRecorder.h"
+#include "common/LogCapture.h"
 
 #include "amp-sim/ScopedAttachment.h"
 #include "amp-sim/SimAmplifier.h"
@@ -13,8 +14,6 @@
 #include "ui/shell/DeviceListViewModel.h"
 
 #include <gtest/gtest.h>
-#include <spdlog/sinks/ringbuffer_sink.h>
-#include <spdlog/spdlog.h>
 
 #include <functional>
 #include <map>
@@ -25,21 +24,6 @@
 
 namespace kvex::test
 {
-
-// Replaces the default logger while it lives and keeps the message texts.
-class LogCapture
-{
-public:
-    LogCapture();
-    ~LogCapture();
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-    std::vector<std::string> lines() const;
-
-private:
-    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink;
-    std::shared_ptr<spdlog::logger> previous;
-};
 
 // A test on the message thread with the browser's models: the simulated USB monitor behind the
 // connection state, the analytics recorder behind the usage events. No amplifier is attached until

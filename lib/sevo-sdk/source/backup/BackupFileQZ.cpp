@@ -7,11 +7,13 @@
 #include "model/GlobalSettingsModel.h"
 #include "util/ISerializable.h"
 
-#include <boost/iostreams/copy.hpp>
 #include <boost/iostreams/filter/zlib.hpp>
 #include <boost/iostreams/filtering_streambuf.hpp>
+#include <zlib.h>
 
 #include <fstream>
+#include <memory>
+#include <new>
 #include <stdexcept>
 
 namespace kvex::sevo::backup
@@ -80,32 +82,76 @@ private:
     bool* refused;
 };
 
-// Collects inflated text and refuses to grow past the cap.
-class CappedTextSink
+// The zlib stream's state, ended however the reading ends.
+class Inflater
 {
 public:
-    using char_type = char;
-    using category = io::sink_tag;
-
-    explicit CappedTextSink(std::string& text)
-        : text(&text)
+    Inflater()
     {
+        const int result = inflateInit2(&stream, 15);
+        if (result == Z_MEM_ERROR)
+        {
+            throw std::bad_alloc();
+        }
+        if (result != Z_OK)
+        {
+            throw io::zlib_error(result);
+        }
     }
+    ~Inflater() { inflateEnd(&stream); }
+    Inflater(const Inflater&) = delete;
+    Inflater& operator=(const Inflater&) = delete;
 
-    std::streamsize write(const char* bytes, std::streamsize count)
+    z_stream stream{};
+};
+
+// The whole zlib stream (RFC 1950) inflated, refused once it grows past the cap. Errors are the
+// stream library's: zlib_error for a damaged or cut-off stream, bad_alloc when zlib runs out of
+// memory. Bytes after the end of the stream are not read. zlib is driven directly: through a
+// stream filter chain every inflated byte was copied twice more, which cost more than inflating.
+std::string inflateCapped(std::istream& in)
+{
+    constexpr size_t chunk = 64 * 1024;
+    std::unique_ptr<char[]> input(new char[chunk]);
+    std::unique_ptr<char[]> output(new char[chunk]);
+    Inflater inflater;
+    z_stream& stream = inflater.stream;
+    std::string text;
+    bool inputEnded = false;
+    for (;;)
     {
-        if (text->size() + static_cast<size_t>(count) > BackupFileQZ::maxInflatedSize)
+        if (stream.avail_in == 0 && !inputEnded)
+        {
+            in.read(input.get(), static_cast<std::streamsize>(chunk));
+            stream.next_in = reinterpret_cast<Bytef*>(input.get());
+            stream.avail_in = static_cast<uInt>(in.gcount());
+            inputEnded = stream.avail_in == 0;
+        }
+        stream.next_out = reinterpret_cast<Bytef*>(output.get());
+        stream.avail_out = static_cast<uInt>(chunk);
+        const int result = inflate(&stream, Z_SYNC_FLUSH);
+        const size_t produced = chunk - stream.avail_out;
+        if (text.size() + produced > BackupFileQZ::maxInflatedSize)
         {
             throw std::runtime_error("RestoreQZ backup inflates to more than " +
                                      std::to_string(BackupFileQZ::maxInflatedSize) + " bytes!");
         }
-        text->append(bytes, static_cast<size_t>(count));
-        return count;
+        text.append(output.get(), produced);
+        if (result == Z_STREAM_END)
+        {
+            return text;
+        }
+        if (result == Z_MEM_ERROR)
+        {
+            throw std::bad_alloc();
+        }
+        // No progress is possible only once the input has run out: the stream was cut off.
+        if (result == Z_BUF_ERROR ? inputEnded : result != Z_OK)
+        {
+            throw io::zlib_error(result);
+        }
     }
-
-private:
-    std::string* text;
-};
+}
 } // namespace
 
 void BackupFileQZ::writeStream(std::ostream& out, const nlohmann::json& contents, const std::string& path)
@@ -163,12 +209,7 @@ nlohmann::json BackupFileQZ::readFile(const std::string& path)
 
 nlohmann::json BackupFileQZ::readStream(std::istream& in)
 {
-    std::string text;
-    io::filtering_istreambuf inflated;
-    inflated.push(io::zlib_decompressor(15, bufferSize));
-    inflated.push(in, bufferSize);
-    io::copy(inflated, CappedTextSink(text), bufferSize);
-    return nlohmann::json::parse(text);
+    return nlohmann::json::parse(inflateCapped(in));
 }
 
 std::vector<interface::AmpIndex> BackupFileQZ::readQASlots(size_t count, const nlohmann::json& settings)

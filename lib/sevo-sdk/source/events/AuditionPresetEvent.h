@@ -20,8 +20,8 @@ public:
         return id;
     }
 
-    explicit AuditionPresetEvent(std::string presetJson)
-        : presetJson(std::move(presetJson))
+    explicit AuditionPresetEvent(std::string newPresetJson)
+        : presetJson(std::move(newPresetJson))
     {
         eventTypeId = typeId();
         isAudition = true;

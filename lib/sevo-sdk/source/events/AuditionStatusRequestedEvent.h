@@ -17,8 +17,8 @@ public:
         return id;
     }
 
-    explicit AuditionStatusRequestedEvent(bool value)
-        : RequestValueEvent<bool>(value)
+    explicit AuditionStatusRequestedEvent(bool newValue)
+        : RequestValueEvent<bool>(newValue)
     {
         eventTypeId = typeId();
     }

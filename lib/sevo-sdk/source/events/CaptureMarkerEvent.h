@@ -20,8 +20,8 @@ public:
         return id;
     }
 
-    explicit CaptureMarkerEvent(std::string caption)
-        : caption(std::move(caption))
+    explicit CaptureMarkerEvent(std::string newCaption)
+        : caption(std::move(newCaption))
     {
         eventTypeId = typeId();
     }

@@ -17,9 +17,9 @@ public:
         return id;
     }
 
-    ClearPresetEvent(AmpIndex slotIndex, bool isLoadPreset)
-        : SlotIndexEvent(slotIndex)
-        , isLoadPreset(isLoadPreset)
+    ClearPresetEvent(AmpIndex newSlotIndex, bool newIsLoadPreset)
+        : SlotIndexEvent(newSlotIndex)
+        , isLoadPreset(newIsLoadPreset)
     {
         eventTypeId = typeId();
     }

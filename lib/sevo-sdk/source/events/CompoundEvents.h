@@ -21,8 +21,8 @@ public:
         return id;
     }
 
-    explicit CompoundEvents(std::vector<std::unique_ptr<EventBase>> events)
-        : events(std::move(events))
+    explicit CompoundEvents(std::vector<std::unique_ptr<EventBase>> newEvents)
+        : events(std::move(newEvents))
     {
         eventTypeId = typeId();
     }

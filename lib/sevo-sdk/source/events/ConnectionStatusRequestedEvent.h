@@ -17,8 +17,8 @@ public:
         return id;
     }
 
-    explicit ConnectionStatusRequestedEvent(bool value)
-        : RequestValueEvent<bool>(value)
+    explicit ConnectionStatusRequestedEvent(bool newValue)
+        : RequestValueEvent<bool>(newValue)
     {
         eventTypeId = typeId();
     }

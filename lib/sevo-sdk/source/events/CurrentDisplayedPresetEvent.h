@@ -17,8 +17,8 @@ public:
         return id;
     }
 
-    explicit CurrentDisplayedPresetEvent(AmpIndex slotIndex)
-        : SlotIndexEvent(slotIndex)
+    explicit CurrentDisplayedPresetEvent(AmpIndex newSlotIndex)
+        : SlotIndexEvent(newSlotIndex)
     {
         eventTypeId = typeId();
     }

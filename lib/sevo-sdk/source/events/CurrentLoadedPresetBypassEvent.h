@@ -20,9 +20,9 @@ public:
         return id;
     }
 
-    CurrentLoadedPresetBypassEvent(AmpIndex slotIndex, std::vector<bool> bypassStates)
-        : SlotIndexEvent(slotIndex)
-        , bypassStates(std::move(bypassStates))
+    CurrentLoadedPresetBypassEvent(AmpIndex newSlotIndex, std::vector<bool> newBypassStates)
+        : SlotIndexEvent(newSlotIndex)
+        , bypassStates(std::move(newBypassStates))
     {
         eventTypeId = typeId();
     }

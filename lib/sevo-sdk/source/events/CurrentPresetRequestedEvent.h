@@ -21,10 +21,10 @@ public:
         return id;
     }
 
-    CurrentPresetRequestedEvent(AmpIndex slotIndex, bool edited, std::string presetJson)
-        : slotIndex(slotIndex)
-        , edited(edited)
-        , presetJson(std::move(presetJson))
+    CurrentPresetRequestedEvent(AmpIndex newSlotIndex, bool newEdited, std::string newPresetJson)
+        : slotIndex(newSlotIndex)
+        , edited(newEdited)
+        , presetJson(std::move(newPresetJson))
     {
         eventTypeId = typeId();
     }

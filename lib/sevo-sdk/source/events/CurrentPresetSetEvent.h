@@ -20,8 +20,8 @@ public:
         return id;
     }
 
-    explicit CurrentPresetSetEvent(std::string presetJson)
-        : presetJson(std::move(presetJson))
+    explicit CurrentPresetSetEvent(std::string newPresetJson)
+        : presetJson(std::move(newPresetJson))
     {
         eventTypeId = typeId();
     }

@@ -2,6 +2,7 @@
 
 #include "events/RequestValueEvent.h"
 
+#include <string>
 #include <utility>
 
 namespace kvex::sevo::events
@@ -19,8 +20,8 @@ public:
         return id;
     }
 
-    explicit FirmwareVersionRequestedEvent(std::string value)
-        : RequestValueEvent<std::string>(std::move(value))
+    explicit FirmwareVersionRequestedEvent(std::string newValue)
+        : RequestValueEvent<std::string>(std::move(newValue))
     {
         eventTypeId = typeId();
     }

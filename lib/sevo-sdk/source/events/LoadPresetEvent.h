@@ -17,8 +17,8 @@ public:
         return id;
     }
 
-    explicit LoadPresetEvent(AmpIndex slotIndex)
-        : SlotIndexEvent(slotIndex)
+    explicit LoadPresetEvent(AmpIndex newSlotIndex)
+        : SlotIndexEvent(newSlotIndex)
     {
         eventTypeId = typeId();
     }

@@ -20,8 +20,8 @@ public:
         return id;
     }
 
-    explicit LoopbackEvent(std::string data)
-        : data(std::move(data))
+    explicit LoopbackEvent(std::string newData)
+        : data(std::move(newData))
     {
         eventTypeId = typeId();
     }

@@ -19,9 +19,9 @@ public:
         return id;
     }
 
-    ModalStatusEvent(bool active, std::int32_t context)
-        : active(active)
-        , context(context)
+    ModalStatusEvent(bool newActive, std::int32_t newContext)
+        : active(newActive)
+        , context(newContext)
     {
         eventTypeId = typeId();
     }

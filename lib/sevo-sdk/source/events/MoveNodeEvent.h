@@ -20,9 +20,10 @@ public:
         return id;
     }
 
-    MoveNodeEvent(std::string nodeId, std::string dspUnitId, std::pair<std::int32_t, std::int32_t> position)
-        : NodeEvent(std::move(nodeId), std::move(dspUnitId))
-        , position(std::move(position))
+    MoveNodeEvent(std::string newNodeId, std::string newDspUnitId,
+                  std::pair<std::int32_t, std::int32_t> newPosition)
+        : NodeEvent(std::move(newNodeId), std::move(newDspUnitId))
+        , position(std::move(newPosition))
     {
         eventTypeId = typeId();
     }

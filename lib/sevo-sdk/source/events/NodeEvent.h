@@ -24,9 +24,9 @@ public:
     std::string dspUnitId;
 
 protected:
-    NodeEvent(std::string nodeId, std::string dspUnitId)
-        : nodeId(std::move(nodeId))
-        , dspUnitId(std::move(dspUnitId))
+    NodeEvent(std::string newNodeId, std::string newDspUnitId)
+        : nodeId(std::move(newNodeId))
+        , dspUnitId(std::move(newDspUnitId))
     {
         eventTypeId = typeId();
     }

@@ -20,9 +20,10 @@ public:
         return id;
     }
 
-    NodeInsertedBeforeEvent(std::string nodeId, std::string dspUnitId, std::string newNodeId)
-        : NodeEvent(std::move(nodeId), std::move(dspUnitId))
-        , newNodeId(std::move(newNodeId))
+    NodeInsertedBeforeEvent(std::string initialNodeId, std::string initialDspUnitId,
+                            std::string initialNewNodeId)
+        : NodeEvent(std::move(initialNodeId), std::move(initialDspUnitId))
+        , newNodeId(std::move(initialNewNodeId))
     {
         eventTypeId = typeId();
     }

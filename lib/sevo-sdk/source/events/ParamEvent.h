@@ -26,10 +26,10 @@ public:
     std::string parameterId;
 
 protected:
-    ParamEvent(bool isDeviceReport, std::string nodeId, std::string parameterId)
-        : isDeviceReport(isDeviceReport)
-        , nodeId(std::move(nodeId))
-        , parameterId(std::move(parameterId))
+    ParamEvent(bool newIsDeviceReport, std::string newNodeId, std::string newParameterId)
+        : isDeviceReport(newIsDeviceReport)
+        , nodeId(std::move(newNodeId))
+        , parameterId(std::move(newParameterId))
     {
         eventTypeId = typeId();
     }

@@ -22,9 +22,9 @@ public:
         return id;
     }
 
-    ParamTypeEvent(bool isDeviceReport, std::string nodeId, std::string parameterId, T value)
-        : ParamEvent(isDeviceReport, std::move(nodeId), std::move(parameterId))
-        , value(std::move(value))
+    ParamTypeEvent(bool newIsDeviceReport, std::string newNodeId, std::string newParameterId, T newValue)
+        : ParamEvent(newIsDeviceReport, std::move(newNodeId), std::move(newParameterId))
+        , value(std::move(newValue))
     {
         eventTypeId = typeId();
     }

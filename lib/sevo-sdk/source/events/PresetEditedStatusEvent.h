@@ -17,8 +17,8 @@ public:
         return id;
     }
 
-    explicit PresetEditedStatusEvent(bool edited)
-        : edited(edited)
+    explicit PresetEditedStatusEvent(bool newEdited)
+        : edited(newEdited)
     {
         eventTypeId = typeId();
         isPresetEditedStatus = true;

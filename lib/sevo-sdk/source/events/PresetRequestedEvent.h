@@ -21,9 +21,9 @@ public:
         return id;
     }
 
-    PresetRequestedEvent(AmpIndex slotIndex, std::string presetJson)
-        : slotIndex(slotIndex)
-        , presetJson(std::move(presetJson))
+    PresetRequestedEvent(AmpIndex newSlotIndex, std::string newPresetJson)
+        : slotIndex(newSlotIndex)
+        , presetJson(std::move(newPresetJson))
     {
         eventTypeId = typeId();
     }

@@ -21,8 +21,8 @@ public:
         return id;
     }
 
-    explicit QASlotsEvent(std::vector<AmpIndex> slots)
-        : slots(std::move(slots))
+    explicit QASlotsEvent(std::vector<AmpIndex> newSlots)
+        : slots(std::move(newSlots))
     {
         eventTypeId = typeId();
     }

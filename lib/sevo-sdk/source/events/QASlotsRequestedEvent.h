@@ -21,8 +21,8 @@ public:
         return id;
     }
 
-    explicit QASlotsRequestedEvent(std::vector<AmpIndex> slots)
-        : slots(std::move(slots))
+    explicit QASlotsRequestedEvent(std::vector<AmpIndex> newSlots)
+        : slots(std::move(newSlots))
     {
         eventTypeId = typeId();
     }

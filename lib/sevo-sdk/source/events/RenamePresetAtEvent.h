@@ -20,9 +20,9 @@ public:
         return id;
     }
 
-    RenamePresetAtEvent(AmpIndex slotIndex, std::string presetName)
-        : SlotIndexEvent(slotIndex)
-        , presetName(std::move(presetName))
+    RenamePresetAtEvent(AmpIndex newSlotIndex, std::string newPresetName)
+        : SlotIndexEvent(newSlotIndex)
+        , presetName(std::move(newPresetName))
     {
         eventTypeId = typeId();
     }

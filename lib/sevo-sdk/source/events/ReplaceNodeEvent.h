@@ -19,8 +19,8 @@ public:
         return id;
     }
 
-    ReplaceNodeEvent(std::string nodeId, std::string dspUnitId)
-        : NodeEvent(std::move(nodeId), std::move(dspUnitId))
+    ReplaceNodeEvent(std::string newNodeId, std::string newDspUnitId)
+        : NodeEvent(std::move(newNodeId), std::move(newDspUnitId))
     {
         eventTypeId = typeId();
     }

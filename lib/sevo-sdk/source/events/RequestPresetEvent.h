@@ -18,8 +18,8 @@ public:
         return id;
     }
 
-    explicit RequestPresetEvent(AmpIndex slotIndex)
-        : slotIndex(slotIndex)
+    explicit RequestPresetEvent(AmpIndex newSlotIndex)
+        : slotIndex(newSlotIndex)
     {
         eventTypeId = typeId();
     }

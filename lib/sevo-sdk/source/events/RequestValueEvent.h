@@ -23,8 +23,8 @@ public:
     T value;
 
 protected:
-    explicit RequestValueEvent(T value)
-        : value(std::move(value))
+    explicit RequestValueEvent(T newValue)
+        : value(std::move(newValue))
     {
         eventTypeId = typeId();
     }

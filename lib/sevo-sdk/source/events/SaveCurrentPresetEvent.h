@@ -17,8 +17,8 @@ public:
         return id;
     }
 
-    explicit SaveCurrentPresetEvent(AmpIndex slotIndex)
-        : SlotIndexEvent(slotIndex)
+    explicit SaveCurrentPresetEvent(AmpIndex newSlotIndex)
+        : SlotIndexEvent(newSlotIndex)
     {
         eventTypeId = typeId();
     }

@@ -20,9 +20,9 @@ public:
         return id;
     }
 
-    SaveCurrentPresetToEvent(AmpIndex slotIndex, std::string presetName)
-        : SlotIndexEvent(slotIndex)
-        , presetName(std::move(presetName))
+    SaveCurrentPresetToEvent(AmpIndex newSlotIndex, std::string newPresetName)
+        : SlotIndexEvent(newSlotIndex)
+        , presetName(std::move(newPresetName))
     {
         eventTypeId = typeId();
     }

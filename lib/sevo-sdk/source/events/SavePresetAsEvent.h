@@ -20,10 +20,10 @@ public:
         return id;
     }
 
-    SavePresetAsEvent(AmpIndex slotIndex, std::string presetJson, bool isLoadPreset)
-        : SlotIndexEvent(slotIndex)
-        , presetJson(std::move(presetJson))
-        , isLoadPreset(isLoadPreset)
+    SavePresetAsEvent(AmpIndex newSlotIndex, std::string newPresetJson, bool newIsLoadPreset)
+        : SlotIndexEvent(newSlotIndex)
+        , presetJson(std::move(newPresetJson))
+        , isLoadPreset(newIsLoadPreset)
     {
         eventTypeId = typeId();
     }

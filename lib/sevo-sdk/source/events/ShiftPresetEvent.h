@@ -17,8 +17,8 @@ public:
         return id;
     }
 
-    ShiftPresetEvent(AmpIndex firstIndex, AmpIndex secondIndex)
-        : TwoSlotIndexEvent(firstIndex, secondIndex)
+    ShiftPresetEvent(AmpIndex newFirstIndex, AmpIndex newSecondIndex)
+        : TwoSlotIndexEvent(newFirstIndex, newSecondIndex)
     {
         eventTypeId = typeId();
     }

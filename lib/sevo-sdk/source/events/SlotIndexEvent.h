@@ -21,8 +21,8 @@ public:
     AmpIndex slotIndex;
 
 protected:
-    explicit SlotIndexEvent(AmpIndex slotIndex)
-        : slotIndex(slotIndex)
+    explicit SlotIndexEvent(AmpIndex newSlotIndex)
+        : slotIndex(newSlotIndex)
     {
         eventTypeId = typeId();
     }

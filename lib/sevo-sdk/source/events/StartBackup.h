@@ -25,8 +25,8 @@ public:
         return id;
     }
 
-    explicit StartBackup(std::shared_ptr<backup::Backup> executor)
-        : executor(std::move(executor))
+    explicit StartBackup(std::shared_ptr<backup::Backup> newExecutor)
+        : executor(std::move(newExecutor))
     {
         eventTypeId = typeId();
     }

@@ -17,8 +17,8 @@ public:
         return id;
     }
 
-    SwapPresetEvent(AmpIndex firstIndex, AmpIndex secondIndex)
-        : TwoSlotIndexEvent(firstIndex, secondIndex)
+    SwapPresetEvent(AmpIndex newFirstIndex, AmpIndex newSecondIndex)
+        : TwoSlotIndexEvent(newFirstIndex, newSecondIndex)
     {
         eventTypeId = typeId();
     }

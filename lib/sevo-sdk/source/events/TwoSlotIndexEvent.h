@@ -22,9 +22,9 @@ public:
     AmpIndex secondIndex;
 
 protected:
-    TwoSlotIndexEvent(AmpIndex firstIndex, AmpIndex secondIndex)
-        : firstIndex(firstIndex)
-        , secondIndex(secondIndex)
+    TwoSlotIndexEvent(AmpIndex newFirstIndex, AmpIndex newSecondIndex)
+        : firstIndex(newFirstIndex)
+        , secondIndex(newSecondIndex)
     {
         eventTypeId = typeId();
     }

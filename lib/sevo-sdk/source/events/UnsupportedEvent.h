@@ -19,8 +19,8 @@ public:
         return id;
     }
 
-    explicit UnsupportedEvent(std::int32_t kind)
-        : kind(kind)
+    explicit UnsupportedEvent(std::int32_t newKind)
+        : kind(newKind)
     {
         eventTypeId = typeId();
     }

@@ -17,8 +17,8 @@ public:
         return id;
     }
 
-    explicit UsbGainEvent(float gainDb)
-        : gainDb(gainDb)
+    explicit UsbGainEvent(float newGainDb)
+        : gainDb(newGainDb)
     {
         eventTypeId = typeId();
     }

@@ -17,8 +17,8 @@ public:
         return id;
     }
 
-    explicit UsbGainRequestedEvent(float value)
-        : RequestValueEvent<float>(value)
+    explicit UsbGainRequestedEvent(float newValue)
+        : RequestValueEvent<float>(newValue)
     {
         eventTypeId = typeId();
     }

@@ -20,8 +20,8 @@ public:
         return id;
     }
 
-    explicit UserActionCompleteEvent(std::string caption)
-        : caption(std::move(caption))
+    explicit UserActionCompleteEvent(std::string newCaption)
+        : caption(std::move(newCaption))
     {
         eventTypeId = typeId();
     }

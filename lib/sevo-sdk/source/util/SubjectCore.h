@@ -36,8 +36,8 @@ public:
     using Callback = typename Slot::Callback;
 
     /// A replaying core keeps every published value for the next subscriber.
-    SubjectCore(std::optional<T> initial, bool replays)
-        : replays(replays)
+    SubjectCore(std::optional<T> initial, bool newReplays)
+        : replays(newReplays)
         , latest(std::move(initial))
         , slots(std::make_shared<const SlotList>())
     {

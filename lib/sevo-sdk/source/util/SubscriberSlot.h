@@ -32,10 +32,10 @@ public:
 
     /// takenSequence: publications stamped up to this number are not for this subscriber.
     /// claimed: the constructing thread will deliver first (a replay), so it owns the callback.
-    SubscriberSlot(Callback callback, std::weak_ptr<SubscriberRegistry> registry, uint64_t takenSequence,
-                   bool claimed)
-        : callback(std::move(callback))
-        , registry(std::move(registry))
+    SubscriberSlot(Callback newCallback, std::weak_ptr<SubscriberRegistry> newRegistry,
+                   uint64_t takenSequence, bool claimed)
+        : callback(std::move(newCallback))
+        , registry(std::move(newRegistry))
         , lastSequence(takenSequence)
         , busy(claimed)
         , busyThread(claimed ? std::this_thread::get_id() : std::thread::id())

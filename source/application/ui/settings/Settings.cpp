@@ -1,14 +1,9 @@
 #include "ui/settings/Settings.h"
 
 #include "analytics/Analytics.h"
-
-// The device library's headers are not written for the editor's stricter warnings.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wshadow"
 #include "interface/SevoDeviceBase.h"
 #include "interface/SevoDeviceConnectionManager.h"
 #include "model/PresetBankModel.h"
-#pragma GCC diagnostic pop
 
 #include <juce_events/juce_events.h>
 

@@ -1,6 +1,7 @@
 #include "ui/shell/PresetActionFlows.h"
 
 #include "analytics/Analytics.h"
+#include "interface/SevoDeviceBase.h"
 #include "model/App.h"
 #include "model/DeviceState.h"
 #include "model/PresetBankModel.h"
@@ -20,11 +21,6 @@
 
 #include <optional>
 #include <stdexcept>
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wshadow"
-#include "interface/SevoDeviceBase.h"
-#pragma GCC diagnostic pop
 
 namespace kvex::sevo::ui
 {

@@ -1,11 +1,7 @@
 #include "ui/shell/SevoMainComponentController.h"
 
-// The device's headers are built without the editor's stricter warnings (JUCE's recommended set).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wshadow"
 #include "interface/SevoDeviceBase.h"
 #include "model/PresetListInfo.h"
-#pragma GCC diagnostic pop
 
 namespace kvex::sevo::ui
 {

@@ -1,13 +1,9 @@
 #pragma once
 
-#include "ui/shell/ComponentController.h"
-#include "ui/shell/PlatformQuitHook.h"
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wshadow"
 #include "interface/SevoDeviceConnectionManager.h"
 #include "model/ParameterModelUpdate.h"
-#pragma GCC diagnostic pop
+#include "ui/shell/ComponentController.h"
+#include "ui/shell/PlatformQuitHook.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,6 +1,7 @@
 #include "ui/shell/ShellRootView.h"
 
 #include "analytics/Analytics.h"
+#include "interface/SevoDeviceBase.h"
 #include "model/App.h"
 #include "model/BackupController.h"
 #include "model/SignalChain.h"
@@ -11,11 +12,6 @@
 #include <spdlog/spdlog.h>
 
 #include <stdexcept>
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wshadow"
-#include "interface/SevoDeviceBase.h"
-#pragma GCC diagnostic pop
 
 namespace kvex::sevo::ui
 {
