@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -118,15 +119,23 @@ TEST_F(BackupFileTest, WritingReplacesALongerFile)
 
 TEST_F(BackupFileTest, LargeContentsRoundTrip)
 {
-    // Many 4096-byte steps in both directions.
+    // Many steps of the writer in both directions, and text that hardly compresses, so the file
+    // itself is read in several pieces.
     nlohmann::json contents = sampleContents;
+    std::uint32_t seed = 12345;
     for (int i = 0; i < 60; ++i)
     {
-        contents["presets"].push_back(
-            {{"nodes", std::string(3000, static_cast<char>('a' + i % 26))}, {"i", i}});
+        std::string nodes(6000, ' ');
+        for (char& c : nodes)
+        {
+            seed = seed * 1664525u + 1013904223u;
+            c = static_cast<char>('a' + (seed >> 24) % 26);
+        }
+        contents["presets"].push_back({{"nodes", nodes}, {"i", i}});
     }
     const std::string path = file("large.bak");
     BackupFileQZ::writeFile(path, contents);
+    ASSERT_GT(std::filesystem::file_size(path), 3u * 64 * 1024);
     EXPECT_EQ(BackupFileQZ::readFile(path), contents);
 }
 
