@@ -12,7 +12,6 @@
 #include "model/BackupRestoreState.h"
 #include "model/ObservableListenerGuard.h"
 
-#include <cpprest/asyncrt_utils.h>
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 #include <nlohmann/json.hpp>
@@ -451,15 +450,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       return encodeBackup(contents);
                                   },
                                   "Did not retrieve correct number of presets. Found 59, require 60!"},
-                    RefusedBackup{"Damaged",
-                                  [](nlohmann::json contents)
-                                  {
-                                      const auto whole = encodeBackup(contents);
-                                      auto bytes = utility::conversions::from_base64(whole);
-                                      for (std::size_t i = 40; i < 48 && i < bytes.size(); ++i)
-                                          bytes[i] = static_cast<unsigned char>(i % 2 == 0 ? 0x00 : 0xff);
-                                      return utility::conversions::to_base64(bytes);
-                                  },
+                    RefusedBackup{"Damaged", [](nlohmann::json contents) { return damagedBackup(contents); },
                                   nullptr}),
     [](const testing::TestParamInfo<RefusedBackup>& param) { return std::string(param.param.name); });
 

@@ -784,13 +784,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "Product Family does not match. Cannot restore this backup."},
                     RefusedBackup{"Damaged",
                                   [](const nlohmann::json& contents)
-                                  {
-                                      auto bytes = utility::conversions::from_base64(
-                                          kvex::test::encodeBackup(contents));
-                                      for (std::size_t i = 40; i < 48 && i < bytes.size(); ++i)
-                                          bytes[i] = static_cast<unsigned char>(i % 2 == 0 ? 0x00 : 0xff);
-                                      return utility::conversions::to_base64(bytes);
-                                  },
+                                  { return kvex::test::damagedBackup(contents); },
                                   nullptr}),
     [](const testing::TestParamInfo<RefusedBackup>& param) { return std::string(param.param.name); });
 

@@ -23,15 +23,6 @@ namespace kvex::sevo::e2e
 namespace
 {
 
-std::vector<char*> pointers(std::vector<std::string>& texts)
-{
-    std::vector<char*> result;
-    for (auto& text : texts)
-        result.push_back(text.data());
-    result.push_back(nullptr);
-    return result;
-}
-
 int exitCodeOf(int status)
 {
     if (WIFEXITED(status))
@@ -64,7 +55,7 @@ ToolResult runTool(const std::vector<std::string>& arguments)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
     std::vector<std::string> argv = arguments;
-    auto args = pointers(argv);
+    auto args = argumentPointers(argv);
     pid_t pid = -1;
     const int spawned = ::posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);

@@ -14,10 +14,8 @@
 
 namespace kvex::sevo::e2e
 {
-namespace
-{
 
-std::vector<char*> pointers(std::vector<std::string>& texts)
+std::vector<char*> argumentPointers(std::vector<std::string>& texts)
 {
     std::vector<char*> result;
     for (auto& text : texts)
@@ -25,6 +23,9 @@ std::vector<char*> pointers(std::vector<std::string>& texts)
     result.push_back(nullptr);
     return result;
 }
+
+namespace
+{
 
 // The parent pid in /proc/<pid>/stat: the field after the command, which is in parentheses and may
 // hold spaces of its own.
@@ -55,8 +56,8 @@ ProcessGroup::ProcessGroup(const std::vector<std::string>& arguments,
     posix_spawnattr_setpgroup(&attributes, join);
     std::vector<std::string> argv = arguments;
     std::vector<std::string> envp = environment;
-    auto args = pointers(argv);
-    auto env = pointers(envp);
+    auto args = argumentPointers(argv);
+    auto env = argumentPointers(envp);
     if (::posix_spawnp(&pid_, args[0], actions, &attributes, args.data(), env.data()) != 0)
         pid_ = -1;
     posix_spawnattr_destroy(&attributes);

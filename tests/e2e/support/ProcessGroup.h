@@ -11,6 +11,10 @@
 namespace kvex::sevo::e2e
 {
 
+// The argv / envp form of the texts for the exec and spawn calls: pointers into `texts`, which must
+// outlive them, ended by a null pointer.
+std::vector<char*> argumentPointers(std::vector<std::string>& texts);
+
 // A program a flow starts, as the leader of a process group of its own, so that ending it ends
 // everything it started in turn. The test process takes in whatever such a program leaves behind
 // when it goes (it is a child subreaper), so ending the group also waits for those and no zombie

@@ -32,4 +32,12 @@ std::string encodeBackup(const nlohmann::json& contents)
     return utility::conversions::to_base64(std::vector<unsigned char>(text.begin(), text.end()));
 }
 
+std::string damagedBackup(const nlohmann::json& contents)
+{
+    auto bytes = utility::conversions::from_base64(encodeBackup(contents));
+    for (std::size_t i = 40; i < 48 && i < bytes.size(); ++i)
+        bytes[i] = static_cast<unsigned char>(i % 2 == 0 ? 0x00 : 0xff);
+    return utility::conversions::to_base64(bytes);
+}
+
 } // namespace kvex::test
