@@ -88,6 +88,19 @@ TEST(DialogComponent, StartsAsAnEmptyFixedSizePanelOffTheDesktop)
     EXPECT_EQ(dialog.getBounds().getHeight(), 261);
 }
 
+TEST(DialogComponent, BuildingOneOpensNoWindowOfItsOwn)
+{
+    // Each native window built and closed again costs display-server round trips on the message
+    // thread, and a top-level window is watched for focus changes from then on.
+    const auto windowsBefore = juce::TopLevelWindow::getNumTopLevelWindows();
+    const auto desktopBefore = juce::Desktop::getInstance().getNumComponents();
+    DialogComponent dialog;
+    dialog.setTitle("Title", true);
+    dialog.setConfirmButton("OK", false);
+    EXPECT_EQ(juce::TopLevelWindow::getNumTopLevelWindows(), windowsBefore);
+    EXPECT_EQ(juce::Desktop::getInstance().getNumComponents(), desktopBefore);
+}
+
 TEST(DialogComponent, ButtonsAloneAreCentredAndPairedAroundTheMiddle)
 {
     struct Case

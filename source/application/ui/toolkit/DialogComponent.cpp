@@ -4,6 +4,7 @@
 #include "ui/toolkit/DialogResult.h"
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/Palette.h"
+#include "ui/toolkit/SevoLookAndFeel.h"
 
 namespace kvex::sevo::ui
 {
@@ -16,13 +17,12 @@ constexpr int buttonGap = 23; // half the gap between the two buttons
 } // namespace
 
 DialogComponent::DialogComponent()
-    : juce::AlertWindow({}, {}, juce::MessageBoxIconType::NoIcon, nullptr)
 {
     setSize(defaultWidth, defaultHeight);
-    setEscapeKeyCancels(false);
     setOpaque(false);
-    // Always a child of the backdrop, never a window of its own.
-    removeFromDesktop();
+    // Comes to the front when clicked, as a window would; entering the modal state hands the keys
+    // to the first part that takes them.
+    setBroughtToFrontOnMouseClick(true);
 }
 
 DialogComponent::~DialogComponent() = default;
@@ -160,9 +160,9 @@ void DialogComponent::mouseDown(const juce::MouseEvent&)
     endIfAnyInputDismisses();
 }
 
-void DialogComponent::mouseDrag(const juce::MouseEvent&)
+void DialogComponent::paint(juce::Graphics& g)
 {
-    // Not draggable, unlike an alert window.
+    SevoLookAndFeel::drawDialogBox(g, *this, findColour(juce::AlertWindow::backgroundColourId), {});
 }
 
 bool DialogComponent::keyPressed(const juce::KeyPress&)

@@ -17,10 +17,11 @@ class AssetCatalog;
 class UrlLauncher;
 
 // A modal prompt: a fixed-size panel laid out in absolute pixels, shown centred over the dimmed
-// backdrop. The alert window base gives it the look-and-feel's alert-box painting and JUCE's
-// modal state; none of the alert window's own texts, buttons or keys are used. Each part appears
-// only once its setter is called.
-class DialogComponent : public juce::AlertWindow
+// backdrop and painted as the look-and-feel's dialog box. A plain component rather than an alert
+// window: an alert window opens a native window as it is built (two, with its look-and-feel's
+// shadow) and closes it again, round trips to the display server on the message thread for a
+// panel that only ever lives inside the backdrop. Each part appears only once its setter is called.
+class DialogComponent : public juce::Component
 {
 public:
     static constexpr int defaultWidth = 412;
@@ -58,13 +59,13 @@ public:
     juce::TextButton& getSecondaryButton() { return secondaryButton; }
     juce::ImageComponent& getPicture() { return picture; }
 
+    void paint(juce::Graphics& g) override;
     void mouseDown(const juce::MouseEvent& event) override;
-    void mouseDrag(const juce::MouseEvent& event) override;
     bool keyPressed(const juce::KeyPress& key) override;
     void resized() override;
     bool canModalEventBeSentToComponent(const juce::Component* target) override;
     void inputAttemptWhenModal() override;
-    // The alert window would lay itself out again here; the dialog keeps its size.
+    // The dialog keeps its size and layout; only its colours may change.
     void lookAndFeelChanged() override;
 
 private:
