@@ -97,8 +97,9 @@ bool QZMessageManager::open(const QZDeviceEntry& entry)
     {
         return false;
     }
-    device_ = device;
+    // Set before the device is published: a receive thread that sees the device reads it.
     lastSendTime_ = now();
+    device_ = device;
     return true;
 }
 
