@@ -15,11 +15,7 @@
 #include "hid-host/HIDFlasher.h"
 #include "ui-support/GuiTest.h"
 
-// The device's headers are built without the editor's stricter warnings.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wshadow"
 #include "interface/SevoDeviceBase.h"
-#pragma GCC diagnostic pop
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>

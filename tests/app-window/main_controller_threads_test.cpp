@@ -2,12 +2,9 @@
 
 #include "ui-support/GuiTest.h"
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wshadow"
 #include "interface/SevoDeviceBase.h"
 #include "model/ParameterModelBase.h"
 #include "model/PresetListInfo.h"
-#pragma GCC diagnostic pop
 
 #include <gtest/gtest.h>
 

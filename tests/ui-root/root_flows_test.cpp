@@ -33,10 +33,7 @@
 #include <set>
 #include <vector>
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wshadow"
 #include "interface/SevoDeviceBase.h"
-#pragma GCC diagnostic pop
 
 namespace kvex::sevo::ui
 {

@@ -13,10 +13,7 @@
 
 #include <algorithm>
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wshadow"
 #include "interface/SevoDeviceBase.h"
-#pragma GCC diagnostic pop
 
 namespace kvex::sevo::test
 {

@@ -3,11 +3,8 @@
 #include "amp-sim/ScopedAttachment.h"
 #include "amp-sim/SimAmplifier.h"
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wshadow"
 #include "interface/SevoDeviceConnectionManager.h"
 #include "model/PresetBankModel.h"
-#pragma GCC diagnostic pop
 #include "ui/settings/Settings.h"
 
 #include <cstdint>

@@ -1,8 +1,5 @@
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wshadow"
 #include "interface/SevoDeviceConnectionManager.h"
 #include "model/PresetBankModel.h"
-#pragma GCC diagnostic pop
 
 #include "ui-support/GuiTest.h"
 #include "ui/settings/Settings.h"
