@@ -85,6 +85,17 @@ protected:
         return pumpUntil([&] { return state->connected.value && state->connectedDevice.value == info; });
     }
 
+    // From the moment the state reports the amplifier connected, the amplifier holds its answers.
+    void holdAnswersOnceConnected(SimAmplifier& sim)
+    {
+        state->connected.connect(
+            [&sim](const bool& on)
+            {
+                if (on)
+                    sim.holdAnswers(true);
+            });
+    }
+
     // Waits until the observer has reported the bus as it is and the refresh that follows has run.
     void settle(std::size_t normalCount)
     {
@@ -258,12 +269,7 @@ TEST_F(DeviceStateTest, SyncEndClearsBothSynchronisationFlags)
     ScopedAttachment<SimAmplifier> amp(sim);
     auto& s = start();
     // Once connected, the rest of the initial sync waits: synchronising stays up.
-    s.connected.connect(
-        [&](const bool& on)
-        {
-            if (on)
-                sim->holdAnswers(true);
-        });
+    holdAnswersOnceConnected(*sim);
     ASSERT_TRUE(connectedTo(compact));
     EXPECT_TRUE(s.synchronising.value);
     s.resync();
@@ -283,12 +289,7 @@ TEST_F(DeviceStateTest, UnpluggedDuringTheSyncBothSynchronisationFlagsClear)
     ScopedAttachment<SimAmplifier> amp(sim);
     auto& s = start();
     // Connected, and the rest of the sync waits for answers that never come.
-    s.connected.connect(
-        [&](const bool& on)
-        {
-            if (on)
-                sim->holdAnswers(true);
-        });
+    holdAnswersOnceConnected(*sim);
     ASSERT_TRUE(connectedTo(compact));
     s.resync();
     ASSERT_TRUE(s.synchronising.value);

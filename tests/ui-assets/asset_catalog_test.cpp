@@ -18,11 +18,7 @@ using kvex::sevo::ui::AssetCatalog;
 using kvex::sevo::ui::KnobFilmStrip;
 using testsupport::FakeResources;
 using testsupport::pngBytes;
-
-std::shared_ptr<FakeResources> resourcesOf(std::vector<std::pair<std::string, std::string>> entries)
-{
-    return std::make_shared<FakeResources>(std::move(entries));
-}
+using testsupport::resourcesOf;
 
 class AssetCatalogTest : public ::testing::Test
 {

@@ -20,11 +20,7 @@ namespace
 using kvex::sevo::ui::AssetCatalog;
 using testsupport::FakeResources;
 using testsupport::pngBytes;
-
-std::shared_ptr<FakeResources> resourcesOf(std::vector<std::pair<std::string, std::string>> entries)
-{
-    return std::make_shared<FakeResources>(std::move(entries));
-}
+using testsupport::resourcesOf;
 
 class AssetCatalogTest : public ::testing::Test
 {

@@ -4,6 +4,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,6 +34,12 @@ public:
 private:
     std::vector<std::pair<std::string, std::string>> entries_;
 };
+
+/// A shared resource list holding the entries, as a catalog takes it.
+inline std::shared_ptr<FakeResources> resourcesOf(std::vector<std::pair<std::string, std::string>> entries)
+{
+    return std::make_shared<FakeResources>(std::move(entries));
+}
 
 /// PNG bytes of a picture filled with one colour.
 std::string pngBytes(int width, int height, juce::Colour colour = juce::Colours::red);
