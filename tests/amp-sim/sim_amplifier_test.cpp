@@ -354,6 +354,95 @@ TEST_P(SimAmplifierRequestTest, AnswersAndChangesItsState)
 INSTANTIATE_TEST_SUITE_P(Requests, SimAmplifierRequestTest, testing::ValuesIn(requestCases()),
                          [](const auto& info) { return info.param.name; });
 
+// An amplifier that only acknowledges: the commands that change the current preset or the slots get
+// their final answer alone, and the state changes as it does with the reports.
+class SimAmplifierAcknowledgeOnlyTest : public testing::TestWithParam<RequestCase>
+{
+};
+
+std::vector<RequestCase> acknowledgeOnlyCases()
+{
+    return {
+        {"LoadPreset",
+         [](SimAmplifier& amp)
+         {
+             amp.setCurrent(1, true);
+             return f::makeLoadPreset(3, UNSOLICITED);
+         },
+         {{isLast, CorvaneMessageQZ::kCurrentLoadedPresetIndexStatus}},
+         [](SimAmplifier& amp, const auto&)
+         {
+             EXPECT_EQ(amp.currentSlot(), 3);
+             EXPECT_FALSE(amp.currentEdited());
+         }},
+        {"CurrentPresetSet",
+         [](SimAmplifier&) { return f::makeCurrentPresetSet(presetNamed("STAGED"), UNSOLICITED); },
+         {{isLast, CorvaneMessageQZ::kPresetEditedStatus}},
+         [](SimAmplifier& amp, const auto& answers)
+         {
+             EXPECT_TRUE(answers[0].preseteditedstatus().presetedited());
+             EXPECT_EQ(amp.currentPreset(), presetNamed("STAGED"));
+             EXPECT_TRUE(amp.currentEdited());
+         }},
+        {"SavePresetAsAndLoad",
+         [](SimAmplifier&) { return f::makeSavePresetAs(9, true, presetNamed("NEW"), UNSOLICITED); },
+         {{isLast, CorvaneMessageQZ::kNewPresetSavedStatus}},
+         [](SimAmplifier& amp, const auto&)
+         {
+             EXPECT_EQ(amp.preset(9), presetNamed("NEW"));
+             EXPECT_EQ(amp.currentSlot(), 9);
+             EXPECT_EQ(amp.currentPreset(), presetNamed("NEW"));
+         }},
+        {"ClearPresetAndLoad",
+         [](SimAmplifier& amp)
+         {
+             amp.setPreset(2, presetNamed("FULL"));
+             return f::makeClearPreset(2, true, UNSOLICITED);
+         },
+         {{isLast, CorvaneMessageQZ::kClearPresetStatus}},
+         [](SimAmplifier& amp, const auto&) { EXPECT_EQ(amp.currentSlot(), 2); }},
+        {"AuditionPreset",
+         [](SimAmplifier&) { return f::makeAuditionPreset(presetNamed("TRY"), UNSOLICITED); },
+         {{isLast, CorvaneMessageQZ::kAuditionPresetStatus}},
+         [](SimAmplifier& amp, const auto&) { EXPECT_TRUE(amp.auditioning()); }},
+        {"ShiftPreset",
+         [](SimAmplifier&) { return f::makeShiftPreset(1, 3, UNSOLICITED); },
+         {{isLast, CorvaneMessageQZ::kShiftPresetStatus}},
+         [](SimAmplifier& amp, const auto&) { EXPECT_EQ(amp.currentSlot(), 2); }},
+        // Parameter edits are not among them: their acknowledgement stays as it is.
+        {"SetParameter",
+         [](SimAmplifier&) { return f::makeSetDspUnitParameter("amp", "gain", 0.8f, UNSOLICITED); },
+         {{notLast, CorvaneMessageQZ::kPresetEditedStatus},
+          {isLast, CorvaneMessageQZ::kSetDspUnitParameterStatus}},
+         [](SimAmplifier&, const auto&) {}},
+    };
+}
+
+TEST_P(SimAmplifierAcknowledgeOnlyTest, AnswersWithTheFinalAnswerAlone)
+{
+    AmpSession session;
+    session.amp().setReplyMode(SimAmplifier::ReplyMode::acknowledgesOnly);
+    auto request = GetParam().request(session.amp());
+    const auto answers = session.request(std::move(request));
+    ASSERT_EQ(kindsOf(answers), GetParam().answers);
+    GetParam().check(session.amp(), answers);
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, SimAmplifierAcknowledgeOnlyTest, testing::ValuesIn(acknowledgeOnlyCases()),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(SimAmplifierTest, ReportsBackUntilToldToAcknowledgeOnly)
+{
+    AmpSession session;
+    EXPECT_EQ(session.amp().replyMode(), SimAmplifier::ReplyMode::reportsBack);
+    session.amp().setReplyMode(SimAmplifier::ReplyMode::acknowledgesOnly);
+    session.request(f::makeCurrentPresetSet(presetNamed("ONE"), UNSOLICITED));
+    session.amp().setReplyMode(SimAmplifier::ReplyMode::reportsBack);
+    const auto answers = session.request(f::makeCurrentPresetSet(presetNamed("TWO"), UNSOLICITED));
+    EXPECT_EQ(kindsOf(answers), (Kinds{{notLast, CorvaneMessageQZ::kPresetEditedStatus},
+                                       {isLast, CorvaneMessageQZ::kCurrentPresetStatus}}));
+}
+
 TEST(SimAmplifierTest, AuditionStateFollowsAuditionAndExit)
 {
     AmpSession session;

@@ -78,6 +78,15 @@ std::shared_ptr<ampsim::SimAmplifier> SimHarness::makeAmplifier(const std::strin
     return amplifier;
 }
 
+ampsim::SimAmplifier::ReplyMode SimHarness::replyModeNamed(const std::string& name)
+{
+    if (name == "reports")
+        return ampsim::SimAmplifier::ReplyMode::reportsBack;
+    if (name == "acknowledgements")
+        return ampsim::SimAmplifier::ReplyMode::acknowledgesOnly;
+    throw std::invalid_argument("unknown reply mode: " + name);
+}
+
 SimHarness::SimHarness(WindowSource window, std::vector<ampsim::SimBus::DeviceId> attachedAtStart)
     : window_(std::move(window))
     , attached_(std::move(attachedAtStart))
@@ -174,6 +183,22 @@ bool SimHarness::run(const std::string& line)
         {
             updating->releaseHeldReport();
             return true;
+        }
+    }
+    else if (command == "replies")
+    {
+        std::string mode;
+        const auto amplifier = firstAmplifier();
+        if (amplifier != nullptr && (words >> mode))
+        {
+            try
+            {
+                amplifier->setReplyMode(replyModeNamed(mode));
+                return true;
+            }
+            catch (const std::invalid_argument&)
+            {
+            }
         }
     }
     else if (command == "reset-pause")

@@ -2,6 +2,7 @@
 
 #include "ui/toolkit/ScopedConnection.h"
 
+#include "amp-sim/SimAmplifier.h"
 #include "amp-sim/SimBus.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -13,11 +14,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace kvex::ampsim
-{
-class SimAmplifier;
-}
 
 namespace kvex::sevo::ui
 {
@@ -50,6 +46,9 @@ public:
     // or "<product id>:factory", its slots holding the family's factory presets. Throws
     // std::logic_error for anything else.
     static std::shared_ptr<ampsim::SimAmplifier> makeAmplifier(const std::string& spec);
+    // "reports" or "acknowledgements" (as the control line and the seed name them); throws
+    // std::invalid_argument for anything else.
+    static ampsim::SimAmplifier::ReplyMode replyModeNamed(const std::string& name);
 
     // Runs one control line; false (and a line on standard error) for one it does not know.
     //   attach <amplifier>      plug in a new amplifier (as makeSimDevice takes it: the
@@ -60,6 +59,9 @@ public:
     //   hold-after <n>          the first amplifier answers n more requests, then holds its answers
     //   silence-after <n>       the first amplifier answers n more requests, then nothing for good
     //   hold / release          the first amplifier's answers wait / go out, held ones first
+    //   replies <mode>          the first amplifier answers the commands that change its current
+    //                           preset or its slots with "reports" (the default) or with
+    //                           "acknowledgements" only
     //   reset-pause             start the longest-pause figure afresh
     //   hold-flash <report>     the first amplifier in update mode holds the host's write of
     //                           that report (the start is 0, chunk k is k + 1) until released;

@@ -54,6 +54,8 @@ void seedAmplifier(ampsim::SimAmplifier& amplifier, const nlohmann::json& seed)
         amplifier.setQuickAccessSlots(slots->get<std::vector<std::uint32_t>>());
     if (const auto version = seed.find("firmwareVersion"); version != seed.end())
         amplifier.setFirmwareVersion(version->get<std::string>());
+    if (const auto replies = seed.find("replies"); replies != seed.end())
+        amplifier.setReplyMode(SimHarness::replyModeNamed(replies->get<std::string>()));
 }
 
 void applySeed(const nlohmann::json& seed)

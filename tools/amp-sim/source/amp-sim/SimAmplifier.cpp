@@ -280,6 +280,18 @@ std::string SimAmplifier::nodeUnit(const std::string& nodeId) const
     return node == nullptr ? std::string() : node->value("CorvaneId", std::string());
 }
 
+void SimAmplifier::setReplyMode(ReplyMode mode)
+{
+    std::lock_guard<std::mutex> lock(stateMutex_);
+    replyMode_ = mode;
+}
+
+SimAmplifier::ReplyMode SimAmplifier::replyMode() const
+{
+    std::lock_guard<std::mutex> lock(stateMutex_);
+    return replyMode_;
+}
+
 void SimAmplifier::setScript(Script script)
 {
     std::lock_guard<std::mutex> lock(stateMutex_);
@@ -407,6 +419,10 @@ void SimAmplifier::onMessage(const CorvaneMessageQZ& request)
     {
         std::lock_guard<std::mutex> lock(stateMutex_);
         script = script_;
+        if (replyMode_ == ReplyMode::acknowledgesOnly)
+        {
+            answer = acknowledgementOnly(request, std::move(answer));
+        }
     }
     if (script)
     {
@@ -416,6 +432,35 @@ void SimAmplifier::onMessage(const CorvaneMessageQZ& request)
         }
     }
     deliver(std::move(answer));
+}
+
+SimAmplifier::Answer SimAmplifier::acknowledgementOnly(const CorvaneMessageQZ& request, Answer answer)
+{
+    switch (request.type_case())
+    {
+    case CorvaneMessageQZ::kLoadPreset:
+    case CorvaneMessageQZ::kSavePresetAs:
+    case CorvaneMessageQZ::kAuditionPreset:
+    case CorvaneMessageQZ::kClearPreset:
+    case CorvaneMessageQZ::kShiftPreset:
+    case CorvaneMessageQZ::kSwapPreset:
+        break;
+    case CorvaneMessageQZ::kCurrentPresetSet:
+        // Nothing names a status of its own for this command: the plain acknowledgement says the
+        // preset is now an edited one, and never what the preset holds.
+        if (!answer.empty() && answer.back().has_currentpresetstatus())
+        {
+            answer.back() = editedReport(true, IS_LAST_ACK);
+        }
+        break;
+    default:
+        return answer;
+    }
+    if (answer.size() > 1)
+    {
+        answer.erase(answer.begin(), answer.end() - 1);
+    }
+    return answer;
 }
 
 void SimAmplifier::deliver(Answer answer)

@@ -28,6 +28,15 @@ public:
     // Given a request, the answer to send instead of the usual one (the state still changes as usual);
     // none keeps the usual answer.
     using Script = std::function<std::optional<Answer>(const CorvaneMessageQZ& request)>;
+    // How the commands that change the current preset or the slots as a whole are answered
+    // (loading, setting, auditioning, storing, clearing, moving and swapping presets): with the
+    // reports that follow the change, or with the final answer alone, as the message tables
+    // promise no more. The state changes the same in both.
+    enum class ReplyMode
+    {
+        reportsBack,
+        acknowledgesOnly,
+    };
 
     explicit SimAmplifier(std::uint16_t productId = kestrinCompact);
 
@@ -59,6 +68,9 @@ public:
     // The DSP unit a node of the current preset runs.
     std::string nodeUnit(const std::string& nodeId) const;
 
+    void setReplyMode(ReplyMode mode);
+    ReplyMode replyMode() const;
+
     // Scripts and faults.
     void setScript(Script script);
     // The next `requests` requests get no answer at all; a negative count silences for good.
@@ -87,6 +99,7 @@ protected:
 
 private:
     Answer apply(const CorvaneMessageQZ& request);
+    static Answer acknowledgementOnly(const CorvaneMessageQZ& request, Answer answer);
     void deliver(Answer answer);
     bool validSlot(int slot) const { return slot >= 1 && slot <= presetCount; }
     void loadSlot(int slot);
@@ -106,6 +119,7 @@ private:
     std::vector<ModalContext> modal_;
     bool tuner_ = false;
 
+    ReplyMode replyMode_ = ReplyMode::reportsBack;
     Script script_;
     int silent_ = 0;
     SimClock::duration delay_ = SimClock::duration::zero();
