@@ -2,6 +2,7 @@
 // does), and reading and writing one preset (what every slot of a sync and every save costs).
 #include "catalog/BuiltInTextTable.h"
 #include "model/FactoryPresetsModel.h"
+#include "model/MutableSignalChainModel.h"
 #include "model/SignalChainModel.h"
 #include "util/ISerializable.h"
 

@@ -7,7 +7,7 @@
 #include "ui/dialogs/DialogFactory.h"
 #include "ui/dialogs/DialogSources.h"
 
-#include "interface/PresetNameQZ.h"
+#include "model/PresetNameQZ.h"
 #include "interface/SevoDeviceQZ.h"
 
 #include <benchmark/benchmark.h>
