@@ -137,7 +137,6 @@ TEST_F(Sidebar, TitlesPortraitBadgesAndTheAmplifierArea)
 {
     panel.setSize(336, 800);
     harness.show(chainOf(noPreEffects()));
-    panel.resized();
     EXPECT_EQ(panel.signalChain().getBounds(), juce::Rectangle<int>(118, 191, 200, 362));
     EXPECT_EQ(panel.title().getText(), "Signal Chain");
     EXPECT_EQ(panel.smallTitle().getText(), "AMP & FX");

@@ -13,12 +13,14 @@ constexpr int lineInRow = 40;
 constexpr int lineBetweenRows = 95;
 constexpr int ampX = 19;
 constexpr int ampWidth = 160;
-constexpr int ampHeight = 134;
 constexpr int ampLine = 181;
 constexpr int ampCentre = 178;
 constexpr int lineBelowAmp = 275;
 constexpr int firstPostRow = 291;
 constexpr float lineThickness = 3.0f;
+// How far a line's drawing reaches below the y it is added at: its thickness, or the end cap's
+// circle (diameter 10) when it is the last line.
+constexpr int lineReach = 7;
 } // namespace
 
 int SignalChainPortrait::placePairs(const std::vector<EffectSkeuoComponent*>& slots, int y,
@@ -36,25 +38,33 @@ int SignalChainPortrait::placePairs(const std::vector<EffectSkeuoComponent*>& sl
         {
             if (i > 0)
             {
-                path.addRow(rowTop + lineBetweenRows);
+                addLine(path, rowTop + lineBetweenRows);
                 rowTop += rowPitch;
             }
-            path.addRow(rowTop + lineInRow);
+            addLine(path, rowTop + lineInRow);
         }
         slots[i]->setBounds(first ? leftX : rightX, rowTop, slotWidth, slotHeight);
+        contentBottom = std::max(contentBottom, rowTop + slotHeight);
     }
     return rowTop;
+}
+
+void SignalChainPortrait::addLine(ConnectorPath& path, int y)
+{
+    path.addRow(y);
+    contentBottom = std::max(contentBottom, y + lineReach);
 }
 
 void SignalChainPortrait::layoutSlots()
 {
     ConnectorPath path(getWidth(), getHeight(), lineThickness, 1);
+    contentBottom = 0;
     const auto before = preSlots();
     const int a = placePairs(before, 0, path);
     pre = 0;
     if (!before.empty())
     {
-        path.addRow(a + lineBetweenRows);
+        addLine(path, a + lineBetweenRows);
         pre = (a + slotHeight) / 2;
     }
     amp = 0;
@@ -62,18 +72,20 @@ void SignalChainPortrait::layoutSlots()
     if (ampSlotPicture != nullptr && static_cast<int>(preCount()) == ampIndex())
     {
         ampSlotPicture->setBounds(ampX, a + rowPitch, ampWidth, ampHeight);
-        path.addRow(a + ampLine);
+        addLine(path, a + ampLine);
         amp = a + ampCentre;
+        contentBottom = std::max(contentBottom, a + rowPitch + ampHeight);
     }
     if (ampSlotPicture != nullptr)
     {
-        path.addRow(a + lineBelowAmp);
+        addLine(path, a + lineBelowAmp);
     }
     const auto after = postSlots();
     const int postTop = a + firstPostRow;
     const int b = placePairs(after, postTop, path);
     post = after.empty() ? 0 : postTop + (b - postTop + slotHeight) / 2;
     setConnectorDrawing(path);
+    laidOut.emit();
 }
 
 } // namespace kvex::sevo::ui

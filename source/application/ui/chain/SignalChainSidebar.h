@@ -2,6 +2,7 @@
 
 #include "ui/chain/SignalChainPanel.h"
 #include "ui/chain/SignalChainPortrait.h"
+#include "ui/toolkit/ScopedConnectionList.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -9,7 +10,9 @@ namespace kvex::sevo::ui
 {
 
 // The side panel beside the detail view: titles, the chain as a portrait column and the section
-// badges beside its groups; a badge click focuses its section.
+// badges beside its groups; a badge click focuses its section. The column grows for a chain that
+// needs more than its design height, and is scaled down as a whole where the panel is too short
+// for that; badges and help areas follow every layout of the column.
 class SignalChainSidebar : public SignalChainPanel<SignalChainPortrait>
 {
 public:
@@ -23,8 +26,13 @@ public:
     void resized() override;
 
 private:
+    void layoutChain();
+    void layoutSections(float scale);
+
     juce::Label ampAndFx;
     juce::Label signalChainTitle;
+    // Declared last: it calls into the members above.
+    ScopedConnectionList connections;
 };
 
 } // namespace kvex::sevo::ui
