@@ -180,6 +180,12 @@ TEST_F(BuiltInAssets, FacesCasesAndStripsHaveTheirSizes)
     EXPECT_EQ(face->detailImage.getBounds(), juce::Rectangle<int>(0, 0, 1272, 1064));
     EXPECT_EQ(face->signalChainImage.getBounds(), juce::Rectangle<int>(0, 0, 636, 532));
     EXPECT_EQ(face->thumbnailImage.getBounds(), juce::Rectangle<int>(0, 0, 88, 88));
+    // A right-aligned face runs to the detail page's right edge: drawn lower, it leaves room below.
+    const auto* wide = looks.skeuoLayoutFor("DIRI_HighGain");
+    ASSERT_NE(wide, nullptr);
+    ASSERT_EQ(wide->detailAlignment, kvex::sevo::ui::DetailAlignment::right);
+    EXPECT_EQ(wide->detailImage.getBounds(), juce::Rectangle<int>(0, 0, 1272, 800));
+    EXPECT_EQ(wide->signalChainImage.getBounds(), juce::Rectangle<int>(0, 0, 636, 400));
     const auto* effect = looks.skeuoLayoutFor("DIRI_TapeEcho");
     ASSERT_NE(effect, nullptr);
     EXPECT_EQ(effect->detailImage.getBounds(), juce::Rectangle<int>(0, 0, 640, 1040));

@@ -144,8 +144,12 @@ TEST_F(AlignedDetailView, PicturePlacedByItsAlignment)
     const int halfH = (ih + 1) / 2;
 
     // Right: from (100, 150) to the right edge, the height by the image's proportions.
-    EXPECT_EQ(placed("T_Right", 1000, 800),
-              juce::Rectangle<int>(100, 150, 900, static_cast<int>(ih * (900.0 / iw))));
+    const int rightHeight = static_cast<int>(ih * (900.0 / iw));
+    EXPECT_EQ(placed("T_Right", 1000, 150 + rightHeight), juce::Rectangle<int>(100, 150, 900, rightHeight));
+    // A page too low for that: scaled into the room below (100, 150).
+    const double rightFit = std::min(900.0 / iw, 650.0 / ih);
+    EXPECT_EQ(placed("T_Right", 1000, 800), juce::Rectangle<int>(100, 150, static_cast<int>(iw * rightFit),
+                                                                 static_cast<int>(ih * rightFit)));
     // Centre and left: fitted in the page less 100 at the sides and 150 above and below.
     const int w = iw / 2 + 200 + 40;
     const int h = ih + 300;
@@ -158,8 +162,18 @@ TEST_F(AlignedDetailView, PicturePlacedByItsAlignment)
     // Room for more than the image: its own size, centred in the page.
     EXPECT_EQ(placed("T_Center", 2 * iw + 200, 2 * ih + 300),
               juce::Rectangle<int>((2 * iw + 200 - iw) / 2, (2 * ih + 300 - ih) / 2, iw, ih));
-    // 400 x 300: the area is 200 x 0, nothing fits: half the image, its top not above 150.
-    EXPECT_EQ(placed("T_Center", 400, 300), juce::Rectangle<int>((400 - halfW) / 2, 150, halfW, halfH));
+    // Too small an area: half the image, its top not above 150, where the page has room for that
+    // and the cables ...
+    EXPECT_EQ(placed("T_Center", 500, 150 + halfH),
+              juce::Rectangle<int>((500 - halfW) / 2, 150, halfW, halfH));
+    // ... and scaled into the 400 x 150 below the captions where it has not (at 400 x 300 the area
+    // is 200 x 0), the cables beside it included.
+    const int reach = page.leftCableImage().getImage().getWidth() - 5;
+    const double lowFit = std::min(400.0 / (iw + 2 * reach), 150.0 / ih);
+    const int lowW = static_cast<int>(iw * lowFit);
+    const int lowH = static_cast<int>(ih * lowFit);
+    EXPECT_EQ(placed("T_Center", 400, 300),
+              juce::Rectangle<int>((400 - lowW) / 2, 150 + (150 - lowH) / 2, lowW, lowH));
     keepPicture(paintToImage(page), "detail-half");
 }
 

@@ -33,6 +33,8 @@ using kvex::sevo::images::Job;
 
 constexpr int faceWidth = 1272;
 constexpr int faceHeight = 1064;
+// A right-aligned face runs to the detail page's right edge; drawn lower, it leaves room below.
+constexpr int wideFaceHeight = 800;
 constexpr int caseWidth = 640;
 constexpr int caseHeight = 1040;
 constexpr int thumbnailSize = 88;
@@ -114,9 +116,12 @@ void addLookPictures(const nlohmann::json& family, std::set<std::string>& seen, 
         else
         {
             const std::string base = "amp_" + background;
-            add({base + "_detail.png", faceWidth, faceHeight, "face-detail", background, 0});
-            add({base + "_signal_chain.png", faceWidth / 2, faceHeight / 2, "face-chain", background, 0});
-            add({"amp_" + thumbnail + "_thumbnail.png", thumbnailSize, thumbnailSize, "face-thumbnail",
+            const bool wide = look.value("detailAlignment", std::string()) == "right";
+            const int height = wide ? wideFaceHeight : faceHeight;
+            const std::string painter = wide ? "wide-face" : "face";
+            add({base + "_detail.png", faceWidth, height, painter + "-detail", background, 0});
+            add({base + "_signal_chain.png", faceWidth / 2, height / 2, painter + "-chain", background, 0});
+            add({"amp_" + thumbnail + "_thumbnail.png", thumbnailSize, thumbnailSize, painter + "-thumbnail",
                  thumbnail, 0});
         }
     }

@@ -253,23 +253,27 @@ void paintCable(const Job& job, Graphics& g, bool left)
 
 // ---------------------------------------------------------------------------------------------
 // Amplifier faces, drawn once at the detail size; the chain picture and the thumbnail are the
-// same drawing scaled.
+// same drawing scaled. A right-aligned face is drawn lower (a head on a shorter cabinet), so that
+// it runs to the page's right edge with room below.
+constexpr float faceWidth = 1272.0f;
+constexpr float faceHeight = 1064.0f;
+constexpr float wideFaceHeight = 800.0f;
 
-void paintFaceAt(Graphics& g, const std::string& subject)
+void paintFaceAt(Graphics& g, const std::string& subject, float height)
 {
     const Colour panel = colourFor(subject, 0.35f, 0.75f);
     const Colour tolex = colourFor(subject + "tolex", 0.25f, 0.18f);
     g.setColour(tolex);
-    g.fillRoundedRectangle(0, 0, 1272, 1064, 36);
+    g.fillRoundedRectangle(0, 0, faceWidth, height, 36);
     g.setColour(tolex.brighter(0.25f));
-    g.drawRoundedRectangle(6, 6, 1260, 1052, 32, 4);
+    g.drawRoundedRectangle(6, 6, faceWidth - 12, height - 12, 32, 4);
     // Control panel across the top, where the knobs sit.
     g.setGradientFill(juce::ColourGradient(panel.brighter(0.3f), 0, 110, panel.darker(0.3f), 0, 410, false));
     g.fillRoundedRectangle(40, 110, 1192, 300, 14);
     g.setColour(panel.darker(0.6f));
     g.drawRoundedRectangle(40, 110, 1192, 300, 14, 3);
     // Grille cloth below.
-    const Rectangle<float> grille(70, 450, 1132, 560);
+    const Rectangle<float> grille(70, 450, 1132, height - 504);
     g.setColour(colourFor(subject + "grille", 0.2f, 0.35f));
     g.fillRoundedRectangle(grille, 20);
     g.setColour(Colour(0x22ffffff));
@@ -290,15 +294,25 @@ void paintFaceAt(Graphics& g, const std::string& subject)
     g.drawFittedText(displayName(subject), plate.reduced(16).toNearestInt(), juce::Justification::centred, 1);
 }
 
-void paintFace(const Job& job, Graphics& g)
+void paintFaceOfHeight(const Job& job, Graphics& g, float height)
 {
     const float scale =
-        std::min(static_cast<float>(job.width) / 1272.0f, static_cast<float>(job.height) / 1064.0f);
-    const float dx = (static_cast<float>(job.width) - 1272.0f * scale) / 2.0f;
-    const float dy = (static_cast<float>(job.height) - 1064.0f * scale) / 2.0f;
+        std::min(static_cast<float>(job.width) / faceWidth, static_cast<float>(job.height) / height);
+    const float dx = (static_cast<float>(job.width) - faceWidth * scale) / 2.0f;
+    const float dy = (static_cast<float>(job.height) - height * scale) / 2.0f;
     const juce::Graphics::ScopedSaveState state(g);
     g.addTransform(juce::AffineTransform::scale(scale).translated(dx, dy));
-    paintFaceAt(g, job.subject);
+    paintFaceAt(g, job.subject, height);
+}
+
+void paintFace(const Job& job, Graphics& g)
+{
+    paintFaceOfHeight(job, g, faceHeight);
+}
+
+void paintWideFace(const Job& job, Graphics& g)
+{
+    paintFaceOfHeight(job, g, wideFaceHeight);
 }
 
 // Effect cases: a painted metal box with the banner field, the lamp and pad places and the two
@@ -499,6 +513,9 @@ const std::map<std::string, Painter>& painters()
         {"face-detail", paintFace},
         {"face-chain", paintFace},
         {"face-thumbnail", paintFace},
+        {"wide-face-detail", paintWideFace},
+        {"wide-face-chain", paintWideFace},
+        {"wide-face-thumbnail", paintWideFace},
         {"case-detail", paintCase},
         {"case-thumbnail", paintCase},
     };

@@ -7,7 +7,10 @@ The looks are derived from the unit tables of tools/catalog, so a new unit gets 
 output is committed; the ui-assets test runs this script and compares the result byte for byte.
 Before writing, every look is checked the way the effect picture will lay it out: its knob strip
 exists, its knob arrangements take the unit's parameter count without the one-row fallback, and
-every knob of the detail picture lies inside the picture, clear of lamp, pad and banner.
+every knob of the detail picture lies inside the picture, clear of lamp, pad and banner; and the
+way the detail view places it at the window's minimum size: inside the page with its cables, a
+right-aligned face running to the right edge with room below, every knob, lamp and pad still on
+the scaled picture.
 """
 
 import argparse
@@ -25,9 +28,19 @@ from units import (BASS_AMPS, BASS_UNITS, GUITAR_AMPS, GUITAR_UNITS, UTILITIES) 
 
 # Picture sizes in pixels (density 2); tools/images draws them at exactly these sizes.
 FACE_DETAIL = (1272, 1064)
+# A right-aligned face runs to the page's right edge: it is drawn lower, so that it leaves room below.
+WIDE_FACE_DETAIL = (1272, 800)
 CASE_DETAIL = (640, 1040)
 INDICATOR_SIZE = (48, 48)
 STOMP_SIZE = (200, 200)
+CABLE_WIDTH = 96
+
+# The detail view at the window's minimum size (1280 x 768, less the side panel's 428 and the menu
+# and header bars' 20 and 76), and where it places pictures: below the captions, 100 in from the
+# sides; a right-aligned picture from (100, 150).
+DETAIL_PAGE = (1280 - 428, 768 - 20 - 76)
+PICTURE_LEFT, PICTURE_TOP = 100, 150
+CABLE_OVERLAP = 5
 
 # The film strips tools/images draws: style -> size classes.
 STRIPS = {
@@ -172,6 +185,72 @@ def knob_rectangles(look, count, is_amp):
     return rectangles
 
 
+def detail_size(look, is_amp):
+    if not is_amp:
+        return CASE_DETAIL
+    return WIDE_FACE_DETAIL if look.get("detailAlignment") == "right" else FACE_DETAIL
+
+
+def aligned_picture(right, iw, ih, page):
+    """The alignment's own placement: the detail view's first choice."""
+    width, height = page
+    if right:
+        scale = max(0, width - PICTURE_LEFT) / iw
+        return (PICTURE_LEFT, PICTURE_TOP, int(iw * scale), int(ih * scale))
+    area = (PICTURE_LEFT, PICTURE_TOP, max(0, width - 2 * PICTURE_LEFT), max(0, height - 2 * PICTURE_TOP))
+    scale = min(area[2] / iw, area[3] / ih)
+    fitted_w, fitted_h = int(iw * scale), int(ih * scale)
+    half_w, half_h = (iw + 1) // 2, (ih + 1) // 2
+    if fitted_w < half_w:
+        return ((width - half_w) // 2, max(area[1], (height - half_h) // 2), half_w, half_h)
+    if fitted_w > iw or fitted_h > ih:
+        return ((width - iw) // 2, (height - ih) // 2, iw, ih)
+    return (area[0] + (area[2] - fitted_w) // 2, area[1] + (area[3] - fitted_h) // 2, fitted_w, fitted_h)
+
+
+def contains(outer, inner):
+    return (outer[0] <= inner[0] and outer[1] <= inner[1] and inner[0] + inner[2] <= outer[0] + outer[2]
+            and inner[1] + inner[3] <= outer[1] + outer[3])
+
+
+def detail_placement(look, is_amp, page=DETAIL_PAGE):
+    """Where the detail view puts the picture, and whether that is the alignment's own placement."""
+    iw, ih = detail_size(look, is_amp)
+    right = look.get("detailAlignment") == "right"
+    room_left = PICTURE_LEFT if right else 0
+    room = (room_left, PICTURE_TOP, max(0, page[0] - room_left), max(0, page[1] - PICTURE_TOP))
+    reach = 0 if is_amp or right else CABLE_WIDTH - CABLE_OVERLAP
+    placed = aligned_picture(right, iw, ih, page)
+    placed_reach = math.ceil(reach * placed[2] / iw)
+    if contains(room, (placed[0] - placed_reach, placed[1], placed[2] + 2 * placed_reach, placed[3])):
+        return placed, True
+    scale = min(room[2] / (iw + 2 * reach), room[3] / ih)
+    w, h = int(iw * scale), int(ih * scale)
+    if right:
+        return (PICTURE_LEFT, PICTURE_TOP, w, h), False
+    return ((page[0] - w) // 2, PICTURE_TOP + (room[3] - h) // 2, w, h), False
+
+
+def check_detail_fit(uid, look, count, is_amp):
+    picture, aligned = detail_placement(look, is_amp)
+    iw, ih = detail_size(look, is_amp)
+    if look.get("detailAlignment") == "right" and not aligned:
+        raise ValueError(f"{uid}: a right-aligned picture of {iw} x {ih} leaves no room below it on a "
+                         f"{DETAIL_PAGE[0]} x {DETAIL_PAGE[1]} detail page")
+    scale = min(picture[2] / iw, picture[3] / ih)
+    boxes = [("knob", r) for r in knob_rectangles(look, count, is_amp)]
+    if look.get("indicator", {}).get("type"):
+        boxes.append(("lamp", (2 * look["indicator"]["x"], 2 * look["indicator"]["y"]) + INDICATOR_SIZE))
+    if "stomp" in look:
+        boxes.append(("pad", (2 * look["stomp"]["x"], 2 * look["stomp"]["y"]) + STOMP_SIZE))
+    for name, (x, y, w, h) in boxes:
+        # The picture rounds outwards: left and top down, the far edges up.
+        scaled = (math.floor(x * scale), math.floor(y * scale),
+                  math.ceil((x + w) * scale) - math.floor(x * scale), math.ceil((y + h) * scale) - math.floor(y * scale))
+        if not contains((0, 0, picture[2], picture[3]), scaled):
+            raise ValueError(f"{uid}: {name} {scaled} off the detail picture {picture[2]} x {picture[3]}")
+
+
 def overlaps(a, b):
     return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
 
@@ -182,7 +261,7 @@ def check_look(uid, look, count, is_amp):
         raise ValueError(f"{uid}: no film strip {knobs['type']} {knobs['size']}")
     if knobs["legend"] and knobs["size"] not in LEGENDS.get(knobs["legend"], []):
         raise ValueError(f"{uid}: no legend {knobs['legend']} {knobs['size']}")
-    picture = (0, 0) + (FACE_DETAIL if is_amp else CASE_DETAIL)
+    picture = (0, 0) + detail_size(look, is_amp)
     obstacles = []
     if look.get("indicator", {}).get("type"):
         obstacles.append(("lamp", (2 * look["indicator"]["x"], 2 * look["indicator"]["y"]) + INDICATOR_SIZE))
@@ -201,6 +280,7 @@ def check_look(uid, look, count, is_amp):
         for name, box in obstacles:
             if overlaps(rectangle, box):
                 raise ValueError(f"{uid}: knob {rectangle} overlaps the {name} {box}")
+    check_detail_fit(uid, look, count, is_amp)
 
 
 def family_looks(units, amps, family):

@@ -306,15 +306,8 @@ void EffectDetailContainer::onParameterEntered()
     track("Parameter Entered", {{"effect_name", skeuo.displayName()}, {"parameter_name", parameterId}});
 }
 
-void EffectDetailContainer::layoutPicture()
+juce::Rectangle<int> EffectDetailContainer::alignedPicture(int iw, int ih) const
 {
-    const auto size = skeuo.imageSize();
-    const int iw = static_cast<int>(std::ceil(size.x));
-    const int ih = static_cast<int>(std::ceil(size.y));
-    if (iw <= 0 || ih <= 0)
-    {
-        return; // no look: nothing to fit
-    }
     const int width = getWidth();
     const int height = getHeight();
     if (skeuo.detailAlignment() == 1)
@@ -322,8 +315,7 @@ void EffectDetailContainer::layoutPicture()
         const juce::Rectangle<int> area(pictureLeft, pictureTop, std::max(0, width - pictureLeft),
                                         std::max(0, height - pictureTop));
         const double scale = static_cast<double>(area.getWidth()) / iw;
-        skeuo.setBounds(pictureLeft, pictureTop, static_cast<int>(iw * scale), static_cast<int>(ih * scale));
-        return;
+        return {pictureLeft, pictureTop, static_cast<int>(iw * scale), static_cast<int>(ih * scale)};
     }
     const juce::Rectangle<int> area(pictureLeft, pictureTop, std::max(0, width - 2 * pictureLeft),
                                     std::max(0, height - 2 * pictureTop));
@@ -335,17 +327,54 @@ void EffectDetailContainer::layoutPicture()
     const int halfHeight = (ih + 1) / 2;
     if (fittedWidth < halfWidth)
     {
-        skeuo.setBounds((width - halfWidth) / 2, std::max(area.getY(), (height - halfHeight) / 2), halfWidth,
-                        halfHeight);
+        return {(width - halfWidth) / 2, std::max(area.getY(), (height - halfHeight) / 2), halfWidth,
+                halfHeight};
     }
-    else if (fittedWidth > iw || fittedHeight > ih)
+    if (fittedWidth > iw || fittedHeight > ih)
     {
-        skeuo.setBounds((width - iw) / 2, (height - ih) / 2, iw, ih);
+        return {(width - iw) / 2, (height - ih) / 2, iw, ih};
     }
-    else
+    return juce::Rectangle<int>(fittedWidth, fittedHeight).withCentre(area.getCentre());
+}
+
+void EffectDetailContainer::layoutPicture()
+{
+    const auto size = skeuo.imageSize();
+    const int iw = static_cast<int>(std::ceil(size.x));
+    const int ih = static_cast<int>(std::ceil(size.y));
+    if (iw <= 0 || ih <= 0)
     {
-        skeuo.setBounds(juce::Rectangle<int>(fittedWidth, fittedHeight).withCentre(area.getCentre()));
+        return; // no look: nothing to fit
     }
+    // The alignment's placement keeps a least size and lets a right-aligned picture run to the right
+    // edge by its width alone; where that leaves the room below the captions (the page, from the
+    // right-aligned picture's left edge), the picture is scaled down into the room instead, keeping
+    // its proportions and its anchor. A centred effect's cables stand out at both sides and count
+    // too; a right-aligned one runs off the edge with its picture, as that alignment means.
+    const bool right = skeuo.detailAlignment() == 1;
+    const int roomLeft = right ? pictureLeft : 0;
+    const juce::Rectangle<int> room(roomLeft, pictureTop, std::max(0, getWidth() - roomLeft),
+                                    std::max(0, getHeight() - pictureTop));
+    const int reach =
+        skeuo.isAmp() || right ? 0 : std::max(0, leftCable.getImage().getWidth() - cableOverlap);
+    const auto placed = alignedPicture(iw, ih);
+    const int placedReach = static_cast<int>(std::ceil(reach * static_cast<double>(placed.getWidth()) / iw));
+    if (room.contains(placed.expanded(placedReach, 0)))
+    {
+        skeuo.setBounds(placed);
+        return;
+    }
+    const double scale = std::min(static_cast<double>(room.getWidth()) / (iw + 2 * reach),
+                                  static_cast<double>(room.getHeight()) / ih);
+    const int fittedWidth = static_cast<int>(iw * scale);
+    const int fittedHeight = static_cast<int>(ih * scale);
+    if (right)
+    {
+        skeuo.setBounds(pictureLeft, pictureTop, fittedWidth, fittedHeight);
+        return;
+    }
+    skeuo.setBounds((getWidth() - fittedWidth) / 2, pictureTop + (room.getHeight() - fittedHeight) / 2,
+                    fittedWidth, fittedHeight);
 }
 
 void EffectDetailContainer::layoutCables()

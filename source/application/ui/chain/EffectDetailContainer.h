@@ -64,6 +64,8 @@ private:
     Knob* targetKnob() const;
     void openParameterEditor();
     void onParameterEntered();
+    // Where the alignment puts a picture of iw x ih image pixels in the page.
+    juce::Rectangle<int> alignedPicture(int iw, int ih) const;
     void layoutPicture();
     void layoutCables();
 
