@@ -7,6 +7,7 @@
 #include "module_layout/SkeuoLayout.h"
 #include "ui-support/GuiTest.h"
 #include "ui/chain/EffectSkeuoComponent.h"
+#include "ui/toolkit/Fonts.h"
 #include "util/TextUtilities.h"
 
 #include <gtest/gtest.h>
@@ -125,6 +126,34 @@ TEST(EffectPicture, EveryKnobIsCaptionedWithItsParametersDisplayName)
                       parameter->displayName())
                 << id << " " << parameter->controlId();
         }
+    }
+}
+
+// The knob's caption font takes (size class, flagged, maker's face): an amplifier's knobs are the
+// flagged ones, set in the maker's own caption face on its own amplifiers and in the heading face
+// on the others; an effect's knobs take the plain caption of their size.
+TEST(EffectPicture, CaptionFontsFlagTheAmplifiersAndSetTheMakersFacesApart)
+{
+    const struct
+    {
+        const char* unitId;
+        const char* nodeId;
+        juce::Font expected;
+    } cases[] = {
+        {"DIRI_ChimeClassA", "amp", headingFont(14.0f)},
+        {"DIRI_StudioClean", "amp", arialBoldFont(14.0f)},
+        {"DIRI_AnalogDelay", "delay", arialBoldFont(11.0f)},
+        {"DIRI_CleanBoost", "stomp", arialBoldFont(14.0f)},
+    };
+    for (const auto& c : cases)
+    {
+        Picture made(builtInLooks(), unit(c.unitId, c.nodeId), true);
+        made.sizeTo(1.0f);
+        ASSERT_FALSE(made.picture->knobs().empty()) << c.unitId;
+        const auto& font = made.picture->knobs().front()->getCaption().getReferenceFont();
+        EXPECT_EQ(font.getTypefaceName(), c.expected.getTypefaceName()) << c.unitId;
+        EXPECT_EQ(font.getTypefaceStyle(), c.expected.getTypefaceStyle()) << c.unitId;
+        EXPECT_FLOAT_EQ(font.getHeight(), c.expected.getHeight()) << c.unitId;
     }
 }
 

@@ -297,7 +297,8 @@ std::shared_ptr<Knob> EffectSkeuoComponent::makeKnob(const std::string& caption,
     }
     const auto& knobs = layout_->knobs;
     const int sizeClass = static_cast<int>(knobs.size);
-    auto knob = std::make_shared<Knob>(caption, knobCaptionFont(sizeClass, layout_->isCorvane, isAmp_),
+    // An amplifier's captions are the flagged ones; the maker's own faces set them in their face.
+    auto knob = std::make_shared<Knob>(caption, knobCaptionFont(sizeClass, isAmp_, layout_->isCorvane),
                                        knobs.labelColor, static_cast<int>(knobs.labelPosition),
                                        knobs.labelInset, parameterId, *layout_->knobFilmStrip, numTicks);
     if (layout_->legendImage.isValid())

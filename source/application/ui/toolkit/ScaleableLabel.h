@@ -13,6 +13,8 @@ public:
     ScaleableLabel();
 
     void setFontAndArea(const juce::Font& newFont, juce::Rectangle<int> area);
+    // The font at the reference area's height; the shown font is it scaled to the label's height.
+    const juce::Font& getReferenceFont() const { return referenceFont; }
 
     void resized() override;
 
