@@ -202,6 +202,8 @@ TEST_P(CreateButton, IsEnabledOnlyWhenSignedInAndConnected)
     const bool expected = GetParam().signedIn && GetParam().connected;
     auto& button = panel->createBackupButton();
     EXPECT_EQ(button.isEnabled(), expected);
+    EXPECT_EQ(button.getBoundsInParent(), juce::Rectangle<int>(169, 58, 345, 44)) << "centred in 682 x 160";
+    EXPECT_EQ(panel->getLocalArea(&button, button.getLocalBounds()), createButtonArea);
     const auto picture = paintToImage(*panel);
     if (expected)
         EXPECT_GT(brightest(picture, createButtonArea.reduced(40, 12)), 240) << "white text";

@@ -39,8 +39,10 @@ BackupRestorePanel::BackupRestorePanel(Settings& settingsModel, const AssetCatal
     createButton.setFont(headingFont14Spaced());
     createButton.setColour(juce::DrawableButton::backgroundColourId, juce::Colour(createBackground));
     createButton.setColour(juce::DrawableButton::textColourId, juce::Colours::white);
-    // Centred once in the area's first size; not moved when the area is resized.
-    createButton.setBounds(buttonArea.getLocalBounds().withSizeKeepingCentre(createWidth, createHeight));
+    // Centred once in the area's first size, an odd margin's spare pixel on the left (x 169); not
+    // moved when the area is resized.
+    createButton.setBounds((buttonAreaWidth - createWidth + 1) / 2, (buttonAreaHeight - createHeight + 1) / 2,
+                           createWidth, createHeight);
     buttonArea.addAndMakeVisible(createButton);
 
     listPage.direction.set(juce::FlexBox::Direction::column);
