@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <vector>
 
 using namespace kvex::sevo::ui;
@@ -41,6 +42,7 @@ struct Item
     juce::String text;
     bool enabled;
     bool separator;
+    juce::String keys;
 };
 
 std::vector<Item> itemsOf(const juce::PopupMenu& menu)
@@ -49,7 +51,7 @@ std::vector<Item> itemsOf(const juce::PopupMenu& menu)
     for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
     {
         const auto& item = it.getItem();
-        items.push_back({item.itemID, item.text, item.isEnabled, item.isSeparator});
+        items.push_back({item.itemID, item.text, item.isEnabled, item.isSeparator, item.shortcutKeyDescription});
     }
     return items;
 }
@@ -104,6 +106,31 @@ TEST_F(MenuBarTest, ItemsShowTheCommandsNameAndTheirStateWhenTheMenuOpens)
     target.conditions.connected = true;
     file = itemsOf(menuBar.getMenuForIndex(0, "File"));
     EXPECT_TRUE(file.front().enabled);
+}
+
+// A command with two keys shows the first one only; commands without keys show none.
+TEST_F(MenuBarTest, ItemsShowTheirCommandsFirstKeyOnly)
+{
+    const std::map<int, juce::String> expected{
+        {newPreset, "ctrl + N"},        {savePreset, "ctrl + S"},
+        {renamePreset, "ctrl + R"},     {duplicatePresetToMyAmp, "ctrl + shift + S"},
+        {clearPreset, "ctrl + delete"}, {undo, "ctrl + Z"},
+        {redo, "ctrl + shift + Z"},     {copyPreset, "ctrl + C"},
+        {pastePreset, "ctrl + V"},      {about, ""},
+    };
+    std::size_t seen = 0;
+    for (const auto* name : {"File", "Edit", "Help"})
+    {
+        for (const auto& item : itemsOf(menuBar.getMenuForIndex(0, name)))
+        {
+            if (item.separator)
+                continue;
+            ASSERT_EQ(expected.count(item.id), 1u) << item.id;
+            EXPECT_EQ(item.keys, expected.at(item.id)) << item.text;
+            ++seen;
+        }
+    }
+    EXPECT_EQ(seen, expected.size());
 }
 
 TEST_F(MenuBarTest, APropertyChangeRefreshesTheMenus)

@@ -30,6 +30,19 @@ const std::vector<int>& itemsOf(const juce::String& name)
     return none;
 }
 
+// The first key assigned to the command, written as JUCE's menus write keys; JUCE itself would list
+// every key of the command.
+juce::String firstKeyDescription(juce::ApplicationCommandManager& commandManager, int id)
+{
+    const auto keys = commandManager.getKeyMappings()->getKeyPressesAssignedToCommand(id);
+    if (keys.isEmpty())
+        return {};
+    const auto key = keys.getReference(0).getTextDescriptionWithIcons();
+    if (key.length() == 1 && key[0] < 128)
+        return "shortcut: '" + key + "'";
+    return key;
+}
+
 } // namespace
 
 MenuBar::MenuBar(juce::ApplicationCommandManager& commandManagerToUse)
@@ -64,6 +77,12 @@ juce::PopupMenu MenuBar::getMenuForIndex(int, const juce::String& name)
             menu.addSeparator();
         else
             menu.addCommandItem(&commandManager, id);
+    }
+    for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
+    {
+        auto& item = it.getItem();
+        if (item.commandManager != nullptr && item.itemID != 0)
+            item.shortcutKeyDescription = firstKeyDescription(commandManager, item.itemID);
     }
     return menu;
 }

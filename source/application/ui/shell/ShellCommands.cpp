@@ -130,16 +130,19 @@ void ShellCommands::reportStartFailure(const std::exception& error)
                            juce::String(updateFailedText) + juce::String::fromUTF8(error.what()));
 }
 
-void ShellCommands::showModal(juce::DocumentWindow& window, std::function<void()> finished)
+void ShellCommands::showModal(juce::DocumentWindow& window, std::function<void(juce::Component*)> finished)
 {
     std::weak_ptr<bool> token = alive;
+    // A replaced window's completion still runs (JUCE ends a destroyed window's modal state later):
+    // it names its own window, so that it can never close the one that replaced it.
+    juce::Component::SafePointer<juce::Component> shown(&window);
     window.setVisible(true);
     window.enterModalState(true,
                            juce::ModalCallbackFunction::create(
-                               [token, finished = std::move(finished)](int)
+                               [token, shown, finished = std::move(finished)](int)
                                {
-                                   if (!token.expired())
-                                       finished();
+                                   if (!token.expired() && shown != nullptr)
+                                       finished(shown.getComponent());
                                }),
                            false);
 }
@@ -148,11 +151,19 @@ void ShellCommands::showAbout()
 {
     if (!context.makeAboutWindow)
         return;
+    // One window at a time: a licence window opened from the earlier About goes with it.
+    licenceWindow.reset();
+    aboutWindow.reset();
     const auto centre = context.screenCentre ? context.screenCentre() : juce::Point<int>();
     aboutWindow = context.makeAboutWindow(centre);
     if (aboutWindow == nullptr)
         return;
-    showModal(*aboutWindow, [this] { aboutWindow.reset(); });
+    showModal(*aboutWindow,
+              [this](juce::Component* closed)
+              {
+                  if (aboutWindow.get() == closed)
+                      aboutWindow.reset();
+              });
 }
 
 void ShellCommands::showLicences()
@@ -164,7 +175,16 @@ void ShellCommands::showLicences()
         centre.x, centre.y, licenceTitle, text,
         ScrollingTextWindow::measureTextHeight(text, ScrollingTextWindow::textWidth()), false);
     licenceWindow->setName(licenceTitle);
-    showModal(*licenceWindow, [this] { licenceWindow.reset(); });
+    // Asked for from the About window, it opens over it and closes back to it.
+    showModal(*licenceWindow,
+              [this](juce::Component* closed)
+              {
+                  if (licenceWindow.get() != closed)
+                      return;
+                  licenceWindow.reset();
+                  if (aboutWindow != nullptr && aboutWindow->isShowing())
+                      aboutWindow->toFront(true);
+              });
 }
 
 } // namespace kvex::sevo::ui

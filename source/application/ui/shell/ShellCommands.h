@@ -91,7 +91,8 @@ private:
     void tellWhyNothingIsWritten(std::size_t waiting) const;
     void browseForFirmware();
     void reportStartFailure(const std::exception& error);
-    void showModal(juce::DocumentWindow& window, std::function<void()> finished);
+    // `finished` is called with the window once its modal state has ended, unless it is gone.
+    void showModal(juce::DocumentWindow& window, std::function<void(juce::Component*)> finished);
 
     NativeDialogs& dialogs;
     Context context;

@@ -159,6 +159,16 @@ void AboutWindow::closeButtonPressed()
     exitModalState(0);
 }
 
+bool AboutWindow::keyPressed(const juce::KeyPress& key)
+{
+    if (key.isKeyCode(juce::KeyPress::escapeKey))
+    {
+        closeButtonPressed();
+        return true;
+    }
+    return juce::DocumentWindow::keyPressed(key);
+}
+
 void AboutWindow::startCreditsRoll()
 {
     animator.cancelAllAnimations(false);

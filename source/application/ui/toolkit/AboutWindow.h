@@ -12,7 +12,7 @@ class AssetCatalog;
 
 // The About window: the splash picture, the product logo and the settings footer (version and
 // rights texts). Six presses in hidden areas, in order, roll the credits over the window. The
-// caller makes it visible and enters its modal state; the close button gives 0.
+// caller makes it visible and enters its modal state; the close button and Escape give 0.
 class AboutWindow : public juce::DocumentWindow
 {
 public:
@@ -30,6 +30,8 @@ public:
     void mouseDown(const juce::MouseEvent& event) override;
     void paint(juce::Graphics& g) override;
     void closeButtonPressed() override;
+    // Escape closes the window as its close button does.
+    bool keyPressed(const juce::KeyPress& key) override;
 
     // One press of the hidden sequence at a window position.
     void pressAt(juce::Point<int> position);

@@ -28,7 +28,8 @@ float displayScaleFor(const juce::Component& component)
 
 // Lies over the rows and takes a click only where the model refuses the row, so such a click never
 // reaches the list box (JUCE's list box has no hook that could refuse it). Everywhere else the
-// pointer passes through to the rows.
+// pointer passes through to the rows, and so it does over a refused row's own controls (a toggle
+// in the row acts on its own, not on the row's selection).
 class ListView::ClickGuard : public juce::Component
 {
 public:
@@ -48,7 +49,7 @@ public:
         if (bar.isVisible() && bar.getBounds().contains(x, y))
             return false;
         const int row = list.getRowContainingPosition(x, y);
-        return row >= 0 && !model->rowFilterAccepts(row);
+        return row >= 0 && !model->rowFilterAccepts(row) && !overRowControl(row, {x, y});
     }
 
     void mouseDown(const juce::MouseEvent& event) override
@@ -68,6 +69,16 @@ public:
     }
 
 private:
+    // A child of the row's component that would take the click itself.
+    bool overRowControl(int row, juce::Point<int> point) const
+    {
+        auto* rowComponent = list.getComponentForRowNumber(row);
+        if (rowComponent == nullptr)
+            return false;
+        const auto* hit = rowComponent->getComponentAt(rowComponent->getLocalPoint(&list, point));
+        return hit != nullptr && hit != rowComponent;
+    }
+
     ListView& list;
 };
 

@@ -23,6 +23,7 @@ juce::Font textFont()
 ScrollingTextWindow::ScrollingTextWindow(int centreX, int centreY, const juce::String& title,
                                          const juce::String& text, int textHeight, bool showButtons)
     : juce::DocumentWindow({}, Palette::panelBackground, juce::DocumentWindow::closeButton, true)
+    , withButtons(showButtons)
 {
     setLookAndFeel(&lookAndFeel);
     setUsingNativeTitleBar(true);
@@ -36,6 +37,13 @@ ScrollingTextWindow::ScrollingTextWindow(int centreX, int centreY, const juce::S
     titleLabel.setText(title, juce::dontSendNotification);
     titleLabel.setBounds(14, 24, getWidth() - 28, static_cast<int>(std::ceil(titleFont.getHeight())));
     content.addAndMakeVisible(titleLabel);
+
+    // The window hands its focus to its first control: "I Agree", or the pane without buttons (its
+    // arrow keys scroll). Tab goes on to "I Disagree" and the pane.
+    setWantsKeyboardFocus(false);
+    agreeButton.setExplicitFocusOrder(1);
+    disagreeButton.setExplicitFocusOrder(2);
+    viewport.setExplicitFocusOrder(3);
 
     const int paneBottom = showButtons ? paneBottomWithButtons : paneBottomWithoutButtons;
     viewport.setBounds(paneX, paneY, getWidth() - 2 * paneX, getHeight() - paneBottom);
@@ -52,7 +60,6 @@ ScrollingTextWindow::ScrollingTextWindow(int centreX, int centreY, const juce::S
     {
         agreeButton.setSize(buttonWidth, buttonHeight);
         agreeButton.setCentrePosition(2 * getWidth() / 3, getHeight() - 38);
-        agreeButton.addShortcut(juce::KeyPress(juce::KeyPress::returnKey));
         agreeButton.setColour(juce::TextButton::buttonColourId, Palette::accentGreen);
         agreeButton.setColour(juce::TextButton::textColourOnId, Palette::panelText);
         agreeButton.onClick = [this]
@@ -63,7 +70,6 @@ ScrollingTextWindow::ScrollingTextWindow(int centreX, int centreY, const juce::S
 
         disagreeButton.setSize(buttonWidth, buttonHeight);
         disagreeButton.setCentrePosition(getWidth() / 3, getHeight() - 38);
-        disagreeButton.addShortcut(juce::KeyPress(juce::KeyPress::escapeKey));
         disagreeButton.onClick = [this]
         {
             exitModalState(0);
@@ -103,6 +109,24 @@ int ScrollingTextWindow::measureTextHeight(const juce::String& text, int width)
 void ScrollingTextWindow::closeButtonPressed()
 {
     exitModalState(0);
+}
+
+bool ScrollingTextWindow::keyPressed(const juce::KeyPress& key)
+{
+    // Keys the focused control leaves reach the window: a focused button takes Return itself, so
+    // Return here agrees unless "I Disagree" holds the focus. Acting on the key press (not on its
+    // release, as button shortcuts do) keeps one key from answering twice.
+    if (key.isKeyCode(juce::KeyPress::escapeKey))
+    {
+        exitModalState(0);
+        return true;
+    }
+    if (key.isKeyCode(juce::KeyPress::returnKey) && withButtons)
+    {
+        exitModalState(1);
+        return true;
+    }
+    return juce::DocumentWindow::keyPressed(key);
 }
 
 } // namespace kvex::sevo::ui

@@ -8,8 +8,8 @@ namespace kvex::sevo::ui
 {
 
 // A top-level window showing a long text in a scrolling pane, optionally with "I Agree" (result 1)
-// and "I Disagree" (result 0) buttons; the title bar's close button gives 0. The caller makes it
-// visible and enters its modal state.
+// and "I Disagree" (result 0) buttons; the title bar's close button and Escape give 0, Return agrees
+// unless "I Disagree" has the focus. The caller makes it visible and enters its modal state.
 class ScrollingTextWindow : public juce::DocumentWindow
 {
 public:
@@ -26,6 +26,7 @@ public:
     static int textWidth();
 
     void closeButtonPressed() override;
+    bool keyPressed(const juce::KeyPress& key) override;
 
     juce::Label& getTitleLabel() { return titleLabel; }
     juce::Viewport& getViewport() { return viewport; }
@@ -34,6 +35,7 @@ public:
     juce::TextButton& getDisagreeButton() { return disagreeButton; }
 
 private:
+    const bool withButtons;
     SevoLookAndFeel lookAndFeel;
     // Holds the parts (a window takes its children through a content component).
     juce::Component content;
