@@ -236,4 +236,81 @@ TEST_F(ShellCommandsTest, TheLicenceWindowShowsTheNoticesWithoutAgreementButtons
     ASSERT_TRUE(kvex::sevo::test::pumpUntil([&] { return commands.getLicenceWindow() == nullptr; }));
 }
 
+// The windows as they come and go: a replaced window's completion (JUCE runs it after the window has
+// gone) never closes its successor; the licence window opens over About and closes back to it.
+class WindowSequenceTest : public ShellCommandsTest
+{
+protected:
+    WindowSequenceTest()
+    {
+        auto c = context();
+        c.makeAboutWindow = [this](juce::Point<int>)
+        {
+            auto window = std::make_unique<juce::DocumentWindow>("About", juce::Colours::black, 0, false);
+            window->setSize(100, 100);
+            ++aboutsMade;
+            return window;
+        };
+        commands = std::make_unique<ShellCommands>(dialogs, std::move(c));
+    }
+
+    // Lets every posted completion run.
+    static void settle()
+    {
+        kvex::sevo::test::pumpPending();
+        kvex::sevo::test::pumpPending();
+    }
+
+    int aboutsMade = 0;
+    std::unique_ptr<ShellCommands> commands;
+};
+
+TEST_F(WindowSequenceTest, AnAboutWindowReplacedWhileModalLeavesItsSuccessorOpen)
+{
+    commands->showAbout();
+    juce::Component::SafePointer<juce::Component> first(commands->getAboutWindow());
+    commands->showAbout();
+    EXPECT_EQ(first, nullptr) << "the earlier window is destroyed";
+    settle();
+    ASSERT_NE(commands->getAboutWindow(), nullptr) << "the new window survives the old one's completion";
+    EXPECT_TRUE(commands->getAboutWindow()->isCurrentlyModal());
+    EXPECT_EQ(aboutsMade, 2);
+
+    commands->showLicences();
+    juce::Component::SafePointer<juce::Component> licence(commands->getLicenceWindow());
+    commands->showLicences();
+    settle();
+    ASSERT_NE(commands->getLicenceWindow(), nullptr);
+    EXPECT_EQ(licence, nullptr);
+    EXPECT_TRUE(commands->getLicenceWindow()->isCurrentlyModal());
+}
+
+TEST_F(WindowSequenceTest, TheLicenceWindowOpensOverAboutAndClosesBackToIt)
+{
+    commands->showAbout();
+    commands->showLicences();
+    auto* about = commands->getAboutWindow();
+    auto* licence = commands->getLicenceWindow();
+    ASSERT_NE(about, nullptr);
+    ASSERT_NE(licence, nullptr);
+    EXPECT_EQ(juce::Component::getCurrentlyModalComponent(), licence) << "the licence window on top";
+    EXPECT_TRUE(about->isCurrentlyBlockedByAnotherModalComponent());
+
+    // Escape, as the licence window's key handling gets it.
+    EXPECT_TRUE(licence->keyPressed(juce::KeyPress(juce::KeyPress::escapeKey)));
+    ASSERT_TRUE(kvex::sevo::test::pumpUntil([&] { return commands->getLicenceWindow() == nullptr; }));
+    settle();
+    ASSERT_EQ(commands->getAboutWindow(), about) << "About stays";
+    EXPECT_EQ(juce::Component::getCurrentlyModalComponent(), about);
+
+    // About asked for again while the licence window is up: one window, the new About.
+    commands->showLicences();
+    commands->showAbout();
+    settle();
+    EXPECT_EQ(commands->getLicenceWindow(), nullptr);
+    ASSERT_NE(commands->getAboutWindow(), nullptr);
+    EXPECT_EQ(juce::Component::getCurrentlyModalComponent(), commands->getAboutWindow());
+    EXPECT_EQ(juce::ModalComponentManager::getInstance()->getNumModalComponents(), 1);
+}
+
 } // namespace

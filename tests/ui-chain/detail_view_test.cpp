@@ -214,6 +214,15 @@ protected:
         return pumpUntil([&] { return page.valueLabel().getCurrentTextEditor() == nullptr; });
     }
 
+    // Characters as the keyboard delivers them to the focused editor.
+    static void type(juce::TextEditor* editor, const juce::String& text)
+    {
+        for (const auto character : text)
+        {
+            editor->keyPressed(juce::KeyPress(static_cast<int>(character), {}, character));
+        }
+    }
+
     ParameterEntry& entry()
     {
         return harness.chain->active.value.nodeTree.nodeForId("stomp").paramterForId("boost");
@@ -295,13 +304,29 @@ TEST_F(TypedEntry, EscapeParsesSendsAndReportsNothing)
     }
 }
 
+// Return on a text the model cannot read: the parameter keeps its value and the field opens again on
+// it, all selected, for another try (or Escape).
 TEST_F(TypedEntry, TextTheModelCannotParseIsReportedAndLogged)
 {
     testsupport::LogCapture log;
+    const juce::String current = entry().text.toString().dropLastCharacters(3);
     auto* editor = openEditor();
     ASSERT_NE(editor, nullptr);
-    editor->setText("-.-", false);
-    ASSERT_TRUE(press(editor, juce::KeyPress::returnKey));
+    type(editor, "-.-");
+    EXPECT_EQ(editor->getText(), "-.-");
+    editor->keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+    ASSERT_TRUE(pumpUntil(
+        [&]
+        {
+            auto* reopened = page.valueLabel().getCurrentTextEditor();
+            return reopened != nullptr && reopened->getText() == current;
+        }))
+        << "the field shows the current value again";
+    editor = page.valueLabel().getCurrentTextEditor();
+    EXPECT_EQ(editor->getHighlightedRegion(), juce::Range<int>(0, current.length()));
+    EXPECT_TRUE(page.valueLabel().isVisible());
+    EXPECT_EQ(page.valueLabel().getTarget(), knob);
+    ASSERT_TRUE(press(editor, juce::KeyPress::escapeKey));
     ASSERT_TRUE(AnalyticsRecorder::instance().waitForCount("Error - Parameter Entry", 1));
     const auto reported = AnalyticsRecorder::instance().tracked("Error - Parameter Entry");
     EXPECT_EQ(reported[0].properties.value("effect_name", ""), "Clean Boost");
@@ -309,6 +334,48 @@ TEST_F(TypedEntry, TextTheModelCannotParseIsReportedAndLogged)
     EXPECT_EQ(reported[0].properties.value("parameter_entry", ""), "-.-");
     EXPECT_EQ(log.count("Failed to parse parameter entry for DIRI_CleanBoost boost, -.-"), 1u);
     EXPECT_EQ(AnalyticsRecorder::instance().count("Parameter Entered"), 0u);
+    EXPECT_TRUE(harness.posts().empty());
+}
+
+// Keys the field's filter refuses (letters in a number) leave its text and selection as they were;
+// JUCE's editor alone would delete the selected text and leave an empty field.
+TEST_F(TypedEntry, RefusedKeysLeaveTheFieldAsItWas)
+{
+    auto* editor = openEditor();
+    ASSERT_NE(editor, nullptr);
+    const juce::String start = editor->getText();
+    ASSERT_TRUE(start.isNotEmpty());
+    type(editor, "abc");
+    EXPECT_EQ(editor->getText(), start);
+    EXPECT_EQ(editor->getHighlightedRegion(), juce::Range<int>(0, start.length()));
+
+    type(editor, "7");
+    EXPECT_EQ(editor->getText(), "7") << "an accepted key replaces the selection";
+    type(editor, "x");
+    EXPECT_EQ(editor->getText(), "7") << "and a refused one after it changes nothing";
+    ASSERT_TRUE(press(editor, juce::KeyPress::returnKey));
+    ASSERT_TRUE(harness.waitForPosts(1));
+    EXPECT_NEAR(harness.posts().front().value, 7.0, 1e-4);
+}
+
+// A text left behind by a click elsewhere (or a lost focus) is reported the same way, but the user
+// has moved on: the field does not open again.
+TEST_F(TypedEntry, AnUnreadableTextLeftBehindClosesTheField)
+{
+    testsupport::LogCapture log;
+    auto* editor = openEditor();
+    ASSERT_NE(editor, nullptr);
+    type(editor, "-");
+    // What JUCE does with a click outside the modal field.
+    auto* modal = juce::Component::getCurrentlyModalComponent();
+    ASSERT_EQ(modal, &page.valueLabel());
+    modal->inputAttemptWhenModal();
+    ASSERT_TRUE(pumpUntil([&] { return page.valueLabel().getCurrentTextEditor() == nullptr; }));
+    ASSERT_TRUE(AnalyticsRecorder::instance().waitForCount("Error - Parameter Entry", 1));
+    kvex::sevo::test::pumpPending();
+    EXPECT_EQ(page.valueLabel().getCurrentTextEditor(), nullptr);
+    EXPECT_FALSE(page.valueLabel().isVisible());
+    EXPECT_EQ(log.count("Failed to parse parameter entry for DIRI_CleanBoost boost, -"), 1u);
     EXPECT_TRUE(harness.posts().empty());
 }
 

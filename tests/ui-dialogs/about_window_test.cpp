@@ -121,5 +121,29 @@ TEST_F(AboutFixture, CloseButtonEndsWithZero)
     EXPECT_EQ(*result, 0);
 }
 
+// Escape through the window's peer closes it, wherever the focus is inside; Return does nothing.
+TEST(AboutWindowKeys, EscapeClosesWithZeroFromAFocusedPart)
+{
+    AssetCatalog assets;
+    auto footer = std::make_unique<juce::Component>();
+    juce::TextButton link("Licensing");
+    footer->addAndMakeVisible(link);
+    link.setBounds(0, 0, 80, 20);
+    AboutWindow window(500, 400, assets, std::move(footer));
+    std::optional<int> result;
+    window.setVisible(true);
+    window.enterModalState(true, juce::ModalCallbackFunction::create([&](int r) { result = r; }), false);
+    ASSERT_TRUE(test::pumpUntil([&] { return window.getPeer() != nullptr && window.hasKeyboardFocus(true); }));
+    link.grabKeyboardFocus();
+    ASSERT_TRUE(test::pumpUntil([&] { return link.hasKeyboardFocus(false); }));
+
+    window.getPeer()->handleKeyPress(juce::KeyPress(juce::KeyPress::spaceKey));
+    test::pumpPending();
+    EXPECT_FALSE(result.has_value());
+    window.getPeer()->handleKeyPress(juce::KeyPress(juce::KeyPress::escapeKey));
+    ASSERT_TRUE(test::pumpUntil([&] { return result.has_value(); }));
+    EXPECT_EQ(*result, 0);
+}
+
 } // namespace
 } // namespace kvex::sevo::ui

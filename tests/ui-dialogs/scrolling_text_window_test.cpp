@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace kvex::sevo::ui
 {
@@ -68,16 +69,13 @@ TEST(ScrollingTextWindow, PaneIsShorterByTheButtonRow)
     }
 }
 
-TEST(ScrollingTextWindow, AgreementButtonsCarryTheShortcutsAndResults)
+TEST(ScrollingTextWindow, AgreementButtonsSitBelowThePaneAndAnswer)
 {
     ScrollingTextWindow window(400, 400, "Agreement", "Terms", 200, true);
     auto& agree = window.getAgreeButton();
     auto& disagree = window.getDisagreeButton();
     EXPECT_EQ(agree.getBounds(), juce::Rectangle<int>(400 - 67, 562 - 22, 135, 44));
     EXPECT_EQ(disagree.getBounds(), juce::Rectangle<int>(200 - 67, 562 - 22, 135, 44));
-    EXPECT_TRUE(agree.isRegisteredForShortcut(juce::KeyPress(juce::KeyPress::returnKey)));
-    EXPECT_TRUE(disagree.isRegisteredForShortcut(juce::KeyPress(juce::KeyPress::escapeKey)));
-    EXPECT_FALSE(agree.isRegisteredForShortcut(juce::KeyPress(juce::KeyPress::escapeKey)));
 
     struct Case
     {
@@ -86,8 +84,8 @@ TEST(ScrollingTextWindow, AgreementButtonsCarryTheShortcutsAndResults)
         int expected;
     };
     const std::vector<Case> cases{
-        {"I Agree (Return)", [](ScrollingTextWindow& w) { w.getAgreeButton().triggerClick(); }, 1},
-        {"I Disagree (Escape)", [](ScrollingTextWindow& w) { w.getDisagreeButton().triggerClick(); }, 0},
+        {"I Agree", [](ScrollingTextWindow& w) { w.getAgreeButton().triggerClick(); }, 1},
+        {"I Disagree", [](ScrollingTextWindow& w) { w.getDisagreeButton().triggerClick(); }, 0},
         {"title-bar close", [](ScrollingTextWindow& w) { w.closeButtonPressed(); }, 0},
     };
     for (const auto& c : cases)
@@ -99,6 +97,118 @@ TEST(ScrollingTextWindow, AgreementButtonsCarryTheShortcutsAndResults)
         ASSERT_TRUE(pumpUntil([&] { return result.value.has_value(); })) << c.what;
         EXPECT_EQ(*result.value, c.expected) << c.what;
     }
+}
+
+// The window on the virtual display, modal, its keys delivered through its peer as the windowing
+// system delivers them (to the focused control first, then up to the window).
+class ShownTextWindow
+{
+public:
+    explicit ShownTextWindow(bool buttons)
+        : window(400, 400, "Agreement", "Terms", 200, buttons)
+    {
+        result.enter(window);
+    }
+
+    // The window has the keyboard focus (its first control holds it).
+    bool focused()
+    {
+        return pumpUntil([&] { return window.getPeer() != nullptr && window.hasKeyboardFocus(true); });
+    }
+
+    void press(const juce::KeyPress& key) { window.getPeer()->handleKeyPress(key); }
+
+    void clickOn(juce::Component& part, juce::Point<int> at)
+    {
+        ASSERT_TRUE(test::sendMouse(part, at.toFloat(), juce::ModifierKeys::leftButtonModifier));
+        ASSERT_TRUE(test::sendMouse(part, at.toFloat(), juce::ModifierKeys()));
+    }
+
+    // The window's answer, once it has one.
+    std::optional<int> answer()
+    {
+        pumpUntil([&] { return result.value.has_value(); });
+        return result.value;
+    }
+
+    ScrollingTextWindow window;
+    ModalResult result;
+};
+
+const juce::KeyPress returnKey{juce::KeyPress::returnKey};
+const juce::KeyPress escapeKey{juce::KeyPress::escapeKey};
+const juce::KeyPress tabKey{juce::KeyPress::tabKey};
+const juce::KeyPress shiftTab{juce::KeyPress::tabKey, juce::ModifierKeys::shiftModifier, 0};
+
+// Return agrees unless the focus was moved to "I Disagree"; Escape disagrees; Tab walks "I Agree",
+// "I Disagree", the pane.
+TEST(ScrollingTextWindow, AgreementKeysAnswerAsTheFocusShows)
+{
+    struct Case
+    {
+        const char* what;
+        bool clickInText;
+        std::vector<juce::KeyPress> keys;
+        int expected;
+    };
+    const std::vector<Case> cases{
+        {"Return at open", false, {returnKey}, 1},
+        {"Escape at open", false, {escapeKey}, 0},
+        {"Tab to I Disagree, Return", false, {tabKey, returnKey}, 0},
+        {"Tab to the pane, Return", false, {tabKey, tabKey, returnKey}, 1},
+        {"Tab round to I Agree, Return", false, {tabKey, tabKey, tabKey, returnKey}, 1},
+        {"Shift+Tab back to the pane, Return", false, {shiftTab, returnKey}, 1},
+        {"a click in the text, Return", true, {returnKey}, 1},
+        {"a click in the text, Tab, Return", true, {tabKey, returnKey}, 1},
+        {"a click in the text, Escape", true, {escapeKey}, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ShownTextWindow shown(true);
+        ASSERT_TRUE(shown.focused());
+        EXPECT_TRUE(shown.window.getAgreeButton().hasKeyboardFocus(false)) << "I Agree holds the focus at open";
+        if (c.clickInText)
+        {
+            shown.clickOn(shown.window.getTextLabel(), {100, 40});
+            ASSERT_TRUE(pumpUntil([&] { return shown.window.getViewport().hasKeyboardFocus(false); }));
+        }
+        for (const auto& key : c.keys)
+        {
+            shown.press(key);
+            test::pumpPending();
+        }
+        EXPECT_EQ(shown.answer(), std::optional<int>(c.expected));
+    }
+}
+
+TEST(ScrollingTextWindow, FocusMovesBetweenTheButtonsAndThePane)
+{
+    ShownTextWindow shown(true);
+    ASSERT_TRUE(shown.focused());
+    auto& w = shown.window;
+    const std::vector<juce::Component*> order{&w.getDisagreeButton(), &w.getViewport(), &w.getAgreeButton()};
+    for (auto* next : order)
+    {
+        shown.press(tabKey);
+        EXPECT_TRUE(pumpUntil([&] { return next->hasKeyboardFocus(false); }));
+    }
+    shown.press(shiftTab);
+    EXPECT_TRUE(pumpUntil([&] { return w.getViewport().hasKeyboardFocus(false); }));
+    EXPECT_FALSE(shown.result.value.has_value()) << "moving the focus answers nothing";
+}
+
+// Without buttons (the licence texts): Escape closes, Return does nothing.
+TEST(ScrollingTextWindow, WithoutButtonsEscapeClosesAndReturnDoesNothing)
+{
+    ShownTextWindow shown(false);
+    ASSERT_TRUE(shown.focused());
+    EXPECT_TRUE(shown.window.getViewport().hasKeyboardFocus(false)) << "the pane: its arrow keys scroll";
+    shown.press(returnKey);
+    test::pumpPending();
+    EXPECT_FALSE(shown.result.value.has_value());
+    shown.press(escapeKey);
+    EXPECT_EQ(shown.answer(), std::optional<int>(0));
 }
 
 TEST(ScrollingTextWindow, MeasuredHeightShowsEveryLineUpToTheLast)

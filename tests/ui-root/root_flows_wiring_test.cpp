@@ -9,7 +9,9 @@
 #include "ui/dialogs/SaveAsDialogComponent.h"
 #include "ui/shell/CommandID.h"
 #include "ui/shell/DeviceListViewModel.h"
+#include "ui/shell/DeviceListItem.h"
 #include "ui/shell/HeaderBarComponent.h"
+#include "ui/shell/MainNavBar.h"
 #include "ui/shell/PresetListViewModel.h"
 #include "ui/shell/PresetNavBar.h"
 #include "ui/shell/ShellRootView.h"
@@ -280,6 +282,52 @@ TEST_F(RootFlowsWiringTest, TheFactoryBankWithUnsavedEditsAsksFirstAndOnlyTheClo
         else
             EXPECT_EQ(saves, savesBefore);
     }
+}
+
+// A click through the window's peer, as the windowing system delivers it.
+void clickThroughPeer(juce::Component& component)
+{
+    const auto centre = component.getLocalBounds().getCentre().toFloat();
+    ASSERT_TRUE(sendMouse(component, centre, juce::ModifierKeys()));
+    ASSERT_TRUE(sendMouse(component, centre, juce::ModifierKeys::leftButtonModifier));
+    ASSERT_TRUE(sendMouse(component, centre, juce::ModifierKeys()));
+}
+
+// While the factory bank's row is refused (unsaved edits with an amplifier), its Auto-Audition toggle
+// still takes clicks; the rest of the row still asks about the edits.
+TEST_F(RootFlowsWiringTest, TheRefusedFactoryRowsToggleStillSwitchesAutoAudition)
+{
+    buildSynchronised(true);
+    ASSERT_TRUE(pumpUntil([&] { return app->signalChain().presetEdited.value; }));
+    root->addToDesktop(0);
+    root->setVisible(true);
+    ASSERT_TRUE(pumpUntil([&] { return root->getPeer() != nullptr && root->isShowing(); }));
+    auto& banks = dynamic_cast<ui::MainNavBar&>(root->getMainNavBar()).getBankList();
+    auto* row = dynamic_cast<ui::DeviceListItem*>(banks.getComponentForRowNumber(1));
+    ASSERT_NE(row, nullptr);
+    auto& toggle = row->getToggle();
+    ASSERT_TRUE(toggle.isEnabled());
+    ASSERT_FALSE(app->deviceListViewModel().rowFilterAccepts(1)) << "the row is refused";
+    // The connection's status overlays would block the clicks until their timers end them.
+    auto* modals = juce::ModalComponentManager::getInstance();
+    modals->cancelAllModalComponents();
+    ASSERT_TRUE(pumpUntil([&] { return modals->getNumModalComponents() == 0; }));
+    const auto promptsBefore = RootNotifyFixture::shown.size();
+    const bool before = app->deviceListViewModel().items[1]->toggle.value;
+
+    clickThroughPeer(toggle);
+    ASSERT_TRUE(pumpUntil([&] { return app->deviceListViewModel().items[1]->toggle.value != before; }))
+        << "the toggle, not the layer that refuses the row, takes the click";
+    pumpPending();
+    EXPECT_EQ(current(), nullptr) << "no prompt for the toggle";
+    EXPECT_EQ(RootNotifyFixture::shown.size(), promptsBefore);
+    EXPECT_EQ(app->deviceListViewModel().presetBank.value, PresetBank::MyAmpPresets);
+
+    clickThroughPeer(const_cast<juce::Label&>(row->getTitleLabel()));
+    ASSERT_TRUE(pumpUntil([&] { return current() != nullptr; })) << "the row itself is still refused";
+    EXPECT_EQ(current()->getTitleLabel().getText(), "UNSAVED CHANGES");
+    EXPECT_EQ(app->deviceListViewModel().presetBank.value, PresetBank::MyAmpPresets);
+    root->removeFromDesktop();
 }
 
 } // namespace

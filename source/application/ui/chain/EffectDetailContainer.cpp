@@ -273,11 +273,12 @@ void EffectDetailContainer::openParameterEditor()
 void EffectDetailContainer::onParameterEntered()
 {
     Knob* knob = targetKnob();
-    const bool cancelled = value.wasCancelled();
+    const auto closing = value.closing();
+    const int position = value.getPosition();
     const juce::String entered = value.enteredText();
     // Hidden first: the label then lets go of its target, whatever happens below.
     value.setVisible(false);
-    if (knob == nullptr || cancelled)
+    if (knob == nullptr || closing == ValueEntryLabel::Closing::cancelled)
     {
         return; // Escape: nothing parsed, sent or reported
     }
@@ -293,6 +294,10 @@ void EffectDetailContainer::onParameterEntered()
                                           {"parameter_entry", text}});
         SEVO_LOG(spdlog::level::err, enteredName, "Failed to parse parameter entry for {} {}, {}", unitId,
                  parameterId, text);
+        if (closing == ValueEntryLabel::Closing::committed)
+        {
+            reopenEditor(*knob, position);
+        }
         return;
     }
     if (chain.editBlocked.value)
@@ -304,6 +309,23 @@ void EffectDetailContainer::onParameterEntered()
     sendParameter(unitId, nodeId, parameterId, parsed.value);
     knob->setValue(parsed.value, juce::dontSendNotification);
     track("Parameter Entered", {{"effect_name", skeuo.displayName()}, {"parameter_name", parameterId}});
+}
+
+void EffectDetailContainer::reopenEditor(Knob& knob, int position)
+{
+    // Not now: the label is still closing its editor. The knob goes with the next node set-up.
+    juce::Component::SafePointer<EffectDetailContainer> page(this);
+    juce::Component::SafePointer<Knob> target(&knob);
+    juce::MessageManager::callAsync(
+        [page, target, position]
+        {
+            if (page == nullptr || target == nullptr || page->value.getCurrentTextEditor() != nullptr)
+            {
+                return;
+            }
+            page->value.showFor(target.getComponent(), position);
+            page->value.showEditor();
+        });
 }
 
 juce::Rectangle<int> EffectDetailContainer::alignedPicture(int iw, int ih) const

@@ -66,6 +66,8 @@ private:
     void onParameterEntered();
     // Where the alignment puts a picture of iw x ih image pixels in the page.
     juce::Rectangle<int> alignedPicture(int iw, int ih) const;
+    // The value the knob's parameter still has, in the editor again, after a text it cannot read.
+    void reopenEditor(Knob& knob, int position);
     void layoutPicture();
     void layoutCables();
 
