@@ -51,7 +51,8 @@ std::vector<Item> itemsOf(const juce::PopupMenu& menu)
     for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
     {
         const auto& item = it.getItem();
-        items.push_back({item.itemID, item.text, item.isEnabled, item.isSeparator, item.shortcutKeyDescription});
+        items.push_back(
+            {item.itemID, item.text, item.isEnabled, item.isSeparator, item.shortcutKeyDescription});
     }
     return items;
 }

@@ -133,7 +133,8 @@ TEST(AboutWindowKeys, EscapeClosesWithZeroFromAFocusedPart)
     std::optional<int> result;
     window.setVisible(true);
     window.enterModalState(true, juce::ModalCallbackFunction::create([&](int r) { result = r; }), false);
-    ASSERT_TRUE(test::pumpUntil([&] { return window.getPeer() != nullptr && window.hasKeyboardFocus(true); }));
+    ASSERT_TRUE(
+        test::pumpUntil([&] { return window.getPeer() != nullptr && window.hasKeyboardFocus(true); }));
     link.grabKeyboardFocus();
     ASSERT_TRUE(test::pumpUntil([&] { return link.hasKeyboardFocus(false); }));
 

@@ -167,7 +167,8 @@ TEST(ScrollingTextWindow, AgreementKeysAnswerAsTheFocusShows)
         SCOPED_TRACE(c.what);
         ShownTextWindow shown(true);
         ASSERT_TRUE(shown.focused());
-        EXPECT_TRUE(shown.window.getAgreeButton().hasKeyboardFocus(false)) << "I Agree holds the focus at open";
+        EXPECT_TRUE(shown.window.getAgreeButton().hasKeyboardFocus(false))
+            << "I Agree holds the focus at open";
         if (c.clickInText)
         {
             shown.clickOn(shown.window.getTextLabel(), {100, 40});
