@@ -1,3 +1,4 @@
+#include "support/CannedOptions.h"
 #include "support/FakeSources.h"
 #include "support/ShownDialog.h"
 
@@ -24,51 +25,11 @@ namespace kvex::sevo::ui
 {
 namespace
 {
+using test::fillOptions;
 using test::pumpUntil;
 
 const juce::KeyPress escape(juce::KeyPress::escapeKey);
 const juce::KeyPress returnKey(juce::KeyPress::returnKey);
-
-// The options the root view passes to the rows that read them.
-void fillOptions(int type, DialogOptions& options)
-{
-    switch (type)
-    {
-    case 0:
-        options.title = "amp";
-        options.message = "amp-b";
-        break;
-    case 1:
-        options.title = "mod";
-        options.message = "mod-a";
-        break;
-    case 13:
-        options.index = 3;
-        options.heading = "BANK 1: D";
-        break;
-    case 15:
-        options.index = 4;
-        options.heading = "clean machine";
-        break;
-    case 17:
-        options.body = "Saved";
-        break;
-    case 19:
-    case 20:
-        options.heading = "Something Failed";
-        options.body = "Try once more.";
-        options.buttonText = "Go On";
-        break;
-    case 21:
-        options.body = "Updating...";
-        break;
-    case 22:
-        options.heading = "My Backup";
-        break;
-    default:
-        break;
-    }
-}
 
 struct Row
 {

@@ -26,20 +26,15 @@ ShownDialog::~ShownDialog()
 
 bool ShownDialog::press(const juce::KeyPress& key)
 {
-    // JUCE fires button shortcuts from the keyboard's real key state, which a synthesized key
-    // press does not change; the shortcut registration stands for it.
-    for (juce::Button* button : {static_cast<juce::Button*>(&dialog->getConfirmButton()),
-                                 static_cast<juce::Button*>(&dialog->getSecondaryButton()),
-                                 static_cast<juce::Button*>(&dialog->getCloseButton())})
-    {
-        if (button->isVisible() && button->isEnabled() && button->isRegisteredForShortcut(key))
-        {
-            button->triggerClick();
-            pumpPending();
-            return true;
-        }
-    }
-    const bool taken = dialog->keyPressed(key) || !dialog->isCurrentlyModal(false);
+    // As the window system delivers a key: down, pressed (to the focused part, then up its
+    // parents), up.
+    auto* peer = window.getPeer();
+    if (peer == nullptr)
+        return false;
+    peer->handleKeyUpOrDown(true);
+    const bool used = peer->handleKeyPress(key);
+    peer->handleKeyUpOrDown(false);
+    const bool taken = used || !dialog->isCurrentlyModal(false);
     pumpPending();
     return taken;
 }

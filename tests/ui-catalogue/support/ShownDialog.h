@@ -22,8 +22,8 @@ public:
     ShownDialog(const ShownDialog&) = delete;
     ShownDialog& operator=(const ShownDialog&) = delete;
 
-    // A key as the dialog's shortcuts take it: clicks the visible, enabled button registered for
-    // it, or else hands it to the dialog. False when neither took it.
+    // A key through the window's peer, to whatever part of the dialog holds the focus. False when
+    // no part took it.
     bool press(const juce::KeyPress& key);
     // Waits for the result; false when none came.
     bool ended();

@@ -47,8 +47,9 @@ BackupDialogComponent::~BackupDialogComponent()
 
 void BackupDialogComponent::setName(const std::string& name)
 {
-    nameField.setText(juce::String::fromUTF8(name.c_str(), static_cast<int>(name.size())), true);
-    // The editor tells its listeners later; "Save" follows the text at once.
+    // Without the editor's notice, which would put this text back over letters typed before it
+    // arrives; "Save" follows the text at once instead.
+    nameField.setText(juce::String::fromUTF8(name.c_str(), static_cast<int>(name.size())), false);
     textEditorTextChanged(nameField);
 }
 
@@ -60,6 +61,11 @@ std::string BackupDialogComponent::getBackupName() const
 void BackupDialogComponent::textEditorTextChanged(juce::TextEditor&)
 {
     getConfirmButton().setEnabled(nameField.getTotalNumChars() > 0);
+}
+
+void BackupDialogComponent::refreshConfirmButton()
+{
+    textEditorTextChanged(nameField);
 }
 
 } // namespace kvex::sevo::ui

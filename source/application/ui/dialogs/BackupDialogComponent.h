@@ -29,6 +29,9 @@ public:
     juce::Label& getPromptLabel() { return promptLabel; }
     juce::Label& getNoteLabel() { return noteLabel; }
 
+protected:
+    void refreshConfirmButton() override;
+
 private:
     void textEditorTextChanged(juce::TextEditor& editor) override;
 

@@ -41,4 +41,9 @@ bool RenameDialogComponent::nameHasText()
            nameField.getLine2Editor().getTotalNumChars() > 0;
 }
 
+void RenameDialogComponent::refreshConfirmButton()
+{
+    getConfirmButton().setEnabled(nameHasText());
+}
+
 } // namespace kvex::sevo::ui

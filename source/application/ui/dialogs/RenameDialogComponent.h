@@ -25,6 +25,9 @@ public:
     std::string getName() const { return nameField.getName(); }
     PresetNameField& getNameField() { return nameField; }
 
+protected:
+    void refreshConfirmButton() override;
+
 private:
     // Either line's edits; the field's own flag misses the edits before its first change.
     void textEditorTextChanged(juce::TextEditor& editor) override;

@@ -100,4 +100,9 @@ void SaveAsDialogComponent::updateConfirm()
     getConfirmButton().setEnabled(hasName && getSelectedSlot() >= 0);
 }
 
+void SaveAsDialogComponent::refreshConfirmButton()
+{
+    updateConfirm();
+}
+
 } // namespace kvex::sevo::ui

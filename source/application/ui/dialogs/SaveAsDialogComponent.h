@@ -45,6 +45,9 @@ public:
     SlotListViewModel& getModel() { return model; }
     juce::Label& getCaptionLabel() { return captionLabel; }
 
+protected:
+    void refreshConfirmButton() override;
+
 private:
     // Either line's edits; the field's own flag misses the edits before its first change.
     void textEditorTextChanged(juce::TextEditor& editor) override;

@@ -16,13 +16,42 @@ constexpr int closeImageEdge = 15;
 constexpr int buttonGap = 23; // half the gap between the two buttons
 } // namespace
 
+// Sees each key before the part it was sent to, so no part (a list's row activation, a focused
+// button's own Return) acts on a key that belongs to the dialog.
+class DialogComponent::KeyRouter : public juce::KeyListener
+{
+public:
+    explicit KeyRouter(DialogComponent& owner)
+        : dialog(owner)
+    {
+    }
+
+    bool keyPressed(const juce::KeyPress& key, juce::Component*) override
+    {
+        return dialog.handleDialogKey(key);
+    }
+
+    bool keyStateChanged(bool, juce::Component*) override
+    {
+        // The focused part has had the change already; the window's button shortcuts must not.
+        return dialog.isCurrentlyModal(false);
+    }
+
+private:
+    DialogComponent& dialog;
+};
+
 DialogComponent::DialogComponent()
+    : keyRouter(std::make_unique<KeyRouter>(*this))
 {
     setSize(defaultWidth, defaultHeight);
     setOpaque(false);
-    // Comes to the front when clicked, as a window would; entering the modal state hands the keys
-    // to the first part that takes them.
+    // Comes to the front when clicked, as a window would; entering the modal state hands the focus
+    // to the first part that takes it (in reading order), and Tab goes round the dialog's parts only.
     setBroughtToFrontOnMouseClick(true);
+    setFocusContainerType(FocusContainerType::keyboardFocusContainer);
+    getProperties().set(SevoLookAndFeel::focusIndicatorProperty, true);
+    addKeyListener(keyRouter.get());
 }
 
 DialogComponent::~DialogComponent() = default;
@@ -46,6 +75,8 @@ void DialogComponent::setCloseButton(AssetCatalog& assets, int result, int top, 
     closeButton.setImages(image.get());
     closeButton.setImageSize(closeImageEdge, closeImageEdge);
     closeButton.setTooltip("Cancel");
+    // Mouse only: Return belongs to the confirm button and Escape to its own button.
+    closeButton.setWantsKeyboardFocus(false);
     closeButton.setCommandToTrigger(nullptr, result, false);
     closeButton.onClick = [this, result]
     {
@@ -101,6 +132,8 @@ void DialogComponent::setLink(const juce::String& caption, const std::string& ur
     link.setAddress(url);
     link.setLauncher(std::move(launcher));
     link.setTooltip({});
+    // Mouse only, as the close icon: Return belongs to the confirm button.
+    link.setWantsKeyboardFocus(false);
     const int width = font.getStringWidth(caption) + 10;
     const int height = static_cast<int>(std::ceil(font.getHeight()));
     link.setBounds(getWidth() / 2 - width / 2, top, width, height);
@@ -190,6 +223,71 @@ void DialogComponent::inputAttemptWhenModal()
 void DialogComponent::lookAndFeelChanged()
 {
     repaint();
+}
+
+void DialogComponent::parentHierarchyChanged()
+{
+    // The builders have added every part by the time the dialog goes into the backdrop.
+    routeKeysOf(*this);
+    // A dialog with no part to type into or press holds the focus itself; else taking the focus
+    // would pass it on to the window, which hands it to a view behind the dialog.
+    const auto traverser = createKeyboardFocusTraverser();
+    setWantsKeyboardFocus(traverser == nullptr || traverser->getDefaultComponent(this) == nullptr);
+}
+
+void DialogComponent::childrenChanged()
+{
+    routeKeysOf(*this);
+}
+
+bool DialogComponent::handleDialogKey(const juce::KeyPress& key)
+{
+    // Any key ends a self-dismissing dialog: it travels on to keyPressed untouched.
+    if ((dismissFlagBits & DismissFlag::anyInput) != 0)
+        return false;
+    const auto modifiers = key.getModifiers();
+    if (key.isKeyCode(juce::KeyPress::tabKey) && !modifiers.isCommandDown() && !modifiers.isAltDown())
+    {
+        moveFocus(!modifiers.isShiftDown());
+        return true;
+    }
+    auto* button = buttonForKey(key);
+    if (button == nullptr)
+        return false;
+    if (button == &confirmButton)
+        refreshConfirmButton();
+    // A disabled button's key does nothing, and goes nowhere else either.
+    if (button->isEnabled())
+        exitModalState(button->getCommandID());
+    return true;
+}
+
+juce::Button* DialogComponent::buttonForKey(const juce::KeyPress& key)
+{
+    for (juce::Button* button :
+         {static_cast<juce::Button*>(&confirmButton), static_cast<juce::Button*>(&secondaryButton),
+          static_cast<juce::Button*>(&closeButton)})
+    {
+        if (button->isVisible() && button->isRegisteredForShortcut(key))
+            return button;
+    }
+    return nullptr;
+}
+
+void DialogComponent::moveFocus(bool forward)
+{
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    if (focused != nullptr && isParentOf(focused))
+        focused->moveKeyboardFocusToSibling(forward);
+    else
+        grabKeyboardFocus();
+}
+
+void DialogComponent::routeKeysOf(juce::Component& part)
+{
+    part.addKeyListener(keyRouter.get());
+    for (auto* child : part.getChildren())
+        routeKeysOf(*child);
 }
 
 void DialogComponent::endIfAnyInputDismisses()

@@ -21,6 +21,12 @@ class UrlLauncher;
 // window: an alert window opens a native window as it is built (two, with its look-and-feel's
 // shadow) and closes it again, round trips to the display server on the message thread for a
 // panel that only ever lives inside the backdrop. Each part appears only once its setter is called.
+//
+// The dialog owns its keys: whatever part holds the focus, Return presses the button registered for
+// it (the confirm button) unless that button is disabled, Escape the button registered for Escape,
+// and Tab and Shift+Tab move the focus among the dialog's own parts, never out of it. The buttons
+// act as the key goes down and the key's release is kept from the window, where it would press them
+// again.
 class DialogComponent : public juce::Component
 {
 public:
@@ -67,11 +73,29 @@ public:
     void inputAttemptWhenModal() override;
     // The dialog keeps its size and layout; only its colours may change.
     void lookAndFeelChanged() override;
+    void parentHierarchyChanged() override;
+    void childrenChanged() override;
+
+    // What the dialog does with a key that reached any of its parts; true when it took the key.
+    bool handleDialogKey(const juce::KeyPress& key);
+
+protected:
+    // Brings the confirm button's enabled state up to date before Return is acted on: a text
+    // editor tells its listeners of an edit only later, so a name emptied just before Return
+    // would otherwise still find the button enabled.
+    virtual void refreshConfirmButton() {}
 
 private:
+    class KeyRouter;
+
     void endIfAnyInputDismisses();
     void placeButtons();
+    void routeKeysOf(juce::Component& part);
+    juce::Button* buttonForKey(const juce::KeyPress& key);
+    void moveFocus(bool forward);
 
+    // First: every part holds it as a key listener, and the parts go before it.
+    std::unique_ptr<KeyRouter> keyRouter;
     juce::Label titleLabel;
     DrawableButton closeButton;
     DrawableComponent icon;

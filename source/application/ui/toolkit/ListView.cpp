@@ -4,6 +4,7 @@
 #include "ui/toolkit/IModelChanged.h"
 #include "ui/toolkit/Palette.h"
 #include "ui/toolkit/SelectionViewModel.h"
+#include "ui/toolkit/SevoLookAndFeel.h"
 
 #include <algorithm>
 
@@ -191,6 +192,23 @@ void ListView::resized()
     juce::ListBox::resized();
     clickGuard->setBounds(getLocalBounds());
     scrollSync->update();
+}
+
+void ListView::paintOverChildren(juce::Graphics& g)
+{
+    juce::ListBox::paintOverChildren(g);
+    if (SevoLookAndFeel::showsFocusIndicator(*this))
+        SevoLookAndFeel::drawFocusIndicator(g, getLocalBounds().toFloat(), 0.0f);
+}
+
+void ListView::focusGained(FocusChangeType)
+{
+    repaint();
+}
+
+void ListView::focusLost(FocusChangeType)
+{
+    repaint();
 }
 
 bool ListView::keyPressed(const juce::KeyPress& key)

@@ -45,6 +45,11 @@ public:
     juce::ScrollBar& getOverlayScrollBar();
 
     void resized() override;
+    // Over the list box's outline: the focus ring while the list has the keyboard focus inside a
+    // part that shows it (a dialog).
+    void paintOverChildren(juce::Graphics& g) override;
+    void focusGained(FocusChangeType cause) override;
+    void focusLost(FocusChangeType cause) override;
 
 private:
     class ClickGuard;

@@ -45,6 +45,8 @@ inline const juce::Colour panelText{0xffffffff};
 // Progress arc, the agreement button, header bar accents, backup and restore panels.
 inline const juce::Colour accentGreen{0xff27925e};
 inline const juce::Colour linkBlue{0xff07ace5};
+// The ring around the control that has the keyboard focus.
+inline const juce::Colour focusIndicator{0xff07ace5};
 // The spinning wait animation.
 inline const juce::Colour spinnerColour{0xff999999};
 inline const juce::Colour tooltipBackground{0x99000000};

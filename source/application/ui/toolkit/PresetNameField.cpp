@@ -51,10 +51,17 @@ public:
         const auto selection = editor.getHighlightedRegion();
         const int total = editor.getTotalNumChars();
         const int room = juce::jmax(0, maxLength - (total - selection.getLength()));
-        // Text inserted inside line 1 has no place on line 2: it is cut at the line's length.
-        if (text.length() > room && selection.getEnd() >= total)
+        // Text inserted inside line 1 has no place on line 2: it is cut at the line's length. At the
+        // end, what overflows goes on only while the line fills up: a line that was full before
+        // (as a long name opens) keeps it, as the line's length restriction would.
+        const bool fillingUp = room > 0 || field.line1JustFilled;
+        if (text.length() > room && selection.getEnd() >= total && fillingUp)
         {
             field.continueOnLine2(text.substring(room));
+        }
+        else if (room > 0 && text.length() >= room)
+        {
+            field.line1JustFilled = true;
         }
         return text.substring(0, room);
     }
@@ -121,8 +128,12 @@ void PresetNameField::setUpEditor(juce::TextEditor& editor, const std::string& t
     editor.setJustification(juce::Justification::left);
     editor.setIndents(editorIndent, editorIndent);
     editor.addListener(this);
-    editor.setText(juce::String(text), true);
+    // Without a notice: JUCE's text editor posts one for a text set with it and, when it arrives,
+    // puts that text back, so letters typed as the dialog opens would be lost. What the notice
+    // would tell follows at once instead.
+    editor.setText(juce::String(text), false);
     editor.moveCaretToEnd();
+    hasText.set(line1Editor.getTotalNumChars() > 0 || line2Editor.getTotalNumChars() > 0);
 }
 
 std::string PresetNameField::getName() const
@@ -144,6 +155,7 @@ std::string PresetNameField::getName() const
 
 void PresetNameField::continueOnLine2(const juce::String& overflow)
 {
+    line1JustFilled = false;
     // As if the focus had already moved on: line 2 takes the focus (selecting what it holds) and
     // the letters.
     focusIfShowing(line2Editor);
@@ -153,6 +165,10 @@ void PresetNameField::continueOnLine2(const juce::String& overflow)
 void PresetNameField::textEditorTextChanged(juce::TextEditor& editor)
 {
     hasText.set(line1Editor.getTotalNumChars() > 0 || line2Editor.getTotalNumChars() > 0);
+    if (&editor == &line1Editor)
+    {
+        line1JustFilled = false;
+    }
     if (&editor == &line1Editor && editor.getTotalNumChars() == charactersPerLine)
     {
         focusIfShowing(line2Editor);
@@ -160,6 +176,16 @@ void PresetNameField::textEditorTextChanged(juce::TextEditor& editor)
     else if (&editor == &line2Editor && editor.getTotalNumChars() == 0)
     {
         focusIfShowing(line1Editor);
+    }
+}
+
+void PresetNameField::textEditorFocusLost(juce::TextEditor& editor)
+{
+    // The line the focus left keeps its caret but shows no selection: only the focused line may.
+    // (The notice comes late: the line may have the focus again by now.)
+    if (!editor.hasKeyboardFocus(false))
+    {
+        editor.setCaretPosition(editor.getCaretPosition());
     }
 }
 

@@ -15,8 +15,10 @@ namespace kvex::sevo::ui
 
 // The preset name entry of the rename and save-as dialogs: one line, or two side by side, with
 // the line length and the characters the name's rules permit. Filling line 1 moves on to line 2;
-// emptying line 2 goes back. Letters typed past the end of a full line 1 go on to line 2 at once,
-// however fast they come, and a line left as it was shown keeps the text the amplifier stores.
+// emptying line 2 goes back. Letters typed on past the end of line 1 as it fills up go on to line 2
+// at once, however fast they come; a line that was full already refuses them, so nothing typed there
+// replaces line 2. Only the focused line shows its selection, and a line left as it was shown keeps
+// the text the amplifier stores.
 class PresetNameField : public CorvaneComponent, private juce::TextEditor::Listener
 {
 public:
@@ -42,12 +44,15 @@ private:
     class FirstLineFilter;
 
     void textEditorTextChanged(juce::TextEditor& editor) override;
+    void textEditorFocusLost(juce::TextEditor& editor) override;
     void setUpEditor(juce::TextEditor& editor, const std::string& text);
     void continueOnLine2(const juce::String& overflow);
 
     std::shared_ptr<const interface::PresetName> presetName;
     const int charactersPerLine;
     bool twoLines = false;
+    // Line 1 has just filled up and its change notice, which moves the focus on, is still to come.
+    bool line1JustFilled = false;
     // The lines as first shown, and as the amplifier stores them.
     std::vector<std::string> shownLines;
     std::vector<std::string> storedLines;

@@ -18,6 +18,7 @@ constexpr int headerBodyTop = 60;
 constexpr float headerCorner = 14.0f;
 constexpr float tooltipCorner = 4.0f;
 constexpr float tooltipMaxWidth = 400.0f;
+constexpr float focusRingThickness = 2.0f;
 
 juce::LookAndFeel_V4::ColourScheme sevoColourScheme()
 {
@@ -41,6 +42,8 @@ juce::Rectangle<float> outlineBounds(juce::Rectangle<int> area)
 }
 
 } // namespace
+
+const juce::Identifier SevoLookAndFeel::focusIndicatorProperty{"showsFocusIndicator"};
 
 SevoLookAndFeel::SevoLookAndFeel()
 {
@@ -83,6 +86,8 @@ void SevoLookAndFeel::drawButtonBackground(juce::Graphics& g, juce::Button& butt
                              : Palette::buttonOutline;
     g.setColour(outline.withAlpha(alpha));
     g.drawRoundedRectangle(outlineBounds(area), buttonCorner, 1.0f);
+    if (showsFocusIndicator(button))
+        drawFocusIndicator(g, area.toFloat(), buttonCorner);
 }
 
 void SevoLookAndFeel::drawButtonText(juce::Graphics& g, juce::TextButton& button, bool /*highlighted*/,
@@ -122,6 +127,11 @@ void SevoLookAndFeel::drawTextEditorOutline(juce::Graphics& g, int width, int he
         return;
 
     const auto focused = editor.hasKeyboardFocus(true) && !editor.isReadOnly();
+    if (focused && showsFocusIndicator(editor))
+    {
+        drawFocusIndicator(g, juce::Rectangle<int>(width, height).toFloat(), textFieldCorner);
+        return;
+    }
     g.setColour(editor.findColour(focused ? juce::TextEditor::focusedOutlineColourId
                                           : juce::TextEditor::outlineColourId));
     g.drawRoundedRectangle(outlineBounds({width, height}), textFieldCorner, 1.0f);
@@ -201,6 +211,25 @@ juce::Typeface::Ptr SevoLookAndFeel::getTypefaceForFont(const juce::Font& font)
     if (auto face = EmbeddedTypefaces::forFont(font))
         return face;
     return LookAndFeel_V4::getTypefaceForFont(font);
+}
+
+bool SevoLookAndFeel::showsFocusIndicator(const juce::Component& component)
+{
+    if (!component.hasKeyboardFocus(false))
+        return false;
+    for (auto* part = &component; part != nullptr; part = part->getParentComponent())
+    {
+        if (part->getProperties().contains(focusIndicatorProperty))
+            return true;
+    }
+    return false;
+}
+
+void SevoLookAndFeel::drawFocusIndicator(juce::Graphics& g, juce::Rectangle<float> area, float cornerSize)
+{
+    // Inside the edge, so a parent that clips its children still shows the whole ring.
+    g.setColour(Palette::focusIndicator);
+    g.drawRoundedRectangle(area.reduced(focusRingThickness / 2.0f), cornerSize, focusRingThickness);
 }
 
 } // namespace kvex::sevo::ui

@@ -45,6 +45,15 @@ public:
     // "hasHeader" (rounded with "hasHeaderRounded"), the body below it, the text layout over all.
     static void drawDialogBox(juce::Graphics& g, juce::Component& window, juce::Colour background,
                               const juce::TextLayout& textLayout);
+
+    // A component whose properties, or an ancestor's, hold this flag shows a ring around whichever of
+    // its controls has the keyboard focus (a dialog sets it on itself), so a keyboard user sees
+    // where Return, Tab and typed letters go.
+    static const juce::Identifier focusIndicatorProperty;
+    // Whether `component` has the keyboard focus inside a part that shows it.
+    static bool showsFocusIndicator(const juce::Component& component);
+    // The ring, drawn inside `area` with the control's own corner size.
+    static void drawFocusIndicator(juce::Graphics& g, juce::Rectangle<float> area, float cornerSize);
 };
 
 } // namespace kvex::sevo::ui
