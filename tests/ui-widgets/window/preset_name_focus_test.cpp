@@ -87,6 +87,35 @@ TEST_F(PresetNameFocusTest, ALetterTypedBeforeTheFocusMovesGoesToLineTwoAndTheFo
     EXPECT_EQ(field.getName(), "HEAVYSETLEAD    ");
 }
 
+// A name whose line 1 is full as the field opens: a letter typed at its end is refused, as the
+// line's length allows no more, and line 2 keeps what it holds.
+TEST(PresetNameFullLineTest, ALetterAtTheEndOfALineFullAlreadyLeavesLineTwoAsItIs)
+{
+    PresetNameField field{PresetNameQZ::fromDeviceName("CLEAN MACHINE   ", true)};
+    juce::Component window;
+    window.setBounds(100, 100, 420, 140);
+    window.addAndMakeVisible(field);
+    field.setBounds(10, 10, 400, 120);
+    window.addToDesktop(0);
+    window.setVisible(true);
+    auto& line1 = field.getLine1Editor();
+    auto& line2 = field.getLine2Editor();
+    ASSERT_TRUE(pumpUntil([&] { return line1.isShowing() && window.getPeer() != nullptr; }));
+    line1.grabKeyboardFocus();
+    ASSERT_TRUE(pumpUntil([&] { return line1.hasKeyboardFocus(false); }));
+    const auto shownLine2 = line2.getText();
+    ASSERT_EQ(line1.getTotalNumChars(), 8);
+    ASSERT_FALSE(shownLine2.isEmpty());
+
+    line1.moveCaretToEnd();
+    line1.insertTextAtCaret("X");
+    kvex::sevo::test::pumpPending();
+    EXPECT_EQ(line2.getText(), shownLine2) << "line 2 was replaced";
+    EXPECT_TRUE(line1.hasKeyboardFocus(false));
+    EXPECT_EQ(field.getName(), "CLEAN MACHINE   ");
+    window.removeFromDesktop();
+}
+
 TEST_F(PresetNameFocusTest, ReturnAndEscapeAreLeftToTheDialog)
 {
     ASSERT_TRUE(pumpUntil([&] { return line1.isShowing(); }));
