@@ -99,6 +99,7 @@ PresetNameField::PresetNameField(std::shared_ptr<const interface::PresetName> na
     addChildComponent(line2Editor);
 
     setUpEditor(line1Editor, shownLines.empty() ? std::string() : shownLines.front());
+    line1Text = line1Editor.getText();
     addAndMakeVisible(line1Editor);
     if (twoLines)
     {
@@ -168,10 +169,13 @@ void PresetNameField::textEditorTextChanged(juce::TextEditor& editor)
     if (&editor == &line1Editor)
     {
         line1JustFilled = false;
-    }
-    if (&editor == &line1Editor && editor.getTotalNumChars() == charactersPerLine)
-    {
-        focusIfShowing(line2Editor);
+        // The editor tells of refused letters too; only a line 1 that has just become full moves on.
+        const bool changed = editor.getText() != line1Text;
+        line1Text = editor.getText();
+        if (changed && editor.getTotalNumChars() == charactersPerLine)
+        {
+            focusIfShowing(line2Editor);
+        }
     }
     else if (&editor == &line2Editor && editor.getTotalNumChars() == 0)
     {

@@ -53,6 +53,8 @@ private:
     bool twoLines = false;
     // Line 1 has just filled up and its change notice, which moves the focus on, is still to come.
     bool line1JustFilled = false;
+    // Line 1's text as its last change notice found it.
+    juce::String line1Text;
     // The lines as first shown, and as the amplifier stores them.
     std::vector<std::string> shownLines;
     std::vector<std::string> storedLines;
