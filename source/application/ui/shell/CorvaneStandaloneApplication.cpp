@@ -7,6 +7,7 @@
 #include <spdlog/spdlog.h>
 
 #include <csignal>
+#include <cstdio>
 
 namespace kvex::sevo::ui
 {
@@ -27,6 +28,15 @@ juce::Point<int> mainDisplayCentre()
     if (display == nullptr)
         return {WindowGeometry::minimumWidth / 2, WindowGeometry::minimumHeight / 2};
     return display->userArea.getCentre();
+}
+
+// The second start has no window to show this in: the person or program that started it reads it on
+// standard error.
+void reportHandOverFailure(const char* what)
+{
+    spdlog::error("Another instance holds the lock but {}", what);
+    std::fprintf(stderr, "Corvane Sevo: the editor already running %s; the command line was not passed on.\n",
+                 what);
 }
 
 } // namespace
@@ -108,9 +118,12 @@ bool CorvaneStandaloneApplication::claimInstance(const juce::String& commandLine
     case SingleInstance::Role::secondary:
         break;
     }
-    const bool handedOver = singleInstance->sendToPrimary(commandLine.toStdString());
-    if (!handedOver)
-        spdlog::error("Another instance holds the lock but did not take the command line");
+    const auto handOver = singleInstance->sendToPrimary(commandLine.toStdString());
+    const bool handedOver = handOver == SingleInstance::HandOver::delivered;
+    if (handOver == SingleInstance::HandOver::noAnswer)
+        reportHandOverFailure("did not answer in time");
+    else if (!handedOver)
+        reportHandOverFailure("did not take the command line");
     singleInstance.reset();
     setApplicationReturnValue(handedOver ? 0 : 1);
     quit();
