@@ -137,6 +137,22 @@ TEST_F(EditorStartTest, ASecondStartHandsItsCommandLineOverAndEnds)
     EXPECT_EQ(editor.waitForExit(), 0);
 }
 
+TEST_F(EditorStartTest, ASecondStartGivesUpOnAStoppedEditor)
+{
+    folders.markAgreed();
+    EditorRun editor(folders);
+    ASSERT_TRUE(waitForWindow(mainTitle));
+    editor.signal(SIGSTOP);
+
+    EditorRun second(folders, {"zuvodedevuz://loggedin?code=e2e-code&state=s"});
+    const auto exitCode = second.waitForExit();
+    editor.signal(SIGCONT);
+    EXPECT_EQ(exitCode, 1) << "the second start ends at its deadline and says it failed";
+
+    editor.signal(SIGTERM);
+    EXPECT_EQ(editor.waitForExit(), 0);
+}
+
 } // namespace
 
 namespace
