@@ -185,6 +185,78 @@ TEST_F(CorvaneConnectTest, RefusedSilentSignInKeepsTheTokenAndAllowsAnInteractiv
     EXPECT_EQ(storedToken(), std::optional<std::string>("RT3"));
 }
 
+TEST_F(CorvaneConnectTest, InteractiveAnswerWithoutRefreshTokenKeepsTheStoredOne)
+{
+    storeToken("R1");
+    // The silent sign-in is refused, so the session holds no refresh token of its own.
+    service_->server().reply(
+        "POST", "/oauth2/token",
+        Reply{400, "Bad Request", "application/json", R"({"error":"invalid_grant"})", false});
+    auto model = makeModel();
+    ASSERT_TRUE(pumpUntil([&] { return !users_.empty(); }));
+
+    service_->answerTokens(
+        R"({"access_token":"AT2","id_token":"ID2","token_type":"Bearer","expires_in":3600})");
+    signInThroughBrowser(*model);
+    EXPECT_TRUE(model->signedIn.value);
+    EXPECT_EQ(storedToken(), std::optional<std::string>("R1"));
+}
+
+TEST_F(CorvaneConnectTest, ARedirectWithAnotherStateIsRefusedAndTheSignInInProgressCompletes)
+{
+    LogCapture log;
+    auto model = makeModel();
+    model->login();
+    ASSERT_EQ(launcher_.opened().size(), 1u);
+    const std::string url = launcher_.opened().front();
+    const std::string state = FakeAccountService::queryValue(url, "state");
+
+    model->authenticate("zuvodedevuz://loggedin?code=code-forged-5&state=state-forged-5");
+    ASSERT_TRUE(pumpUntil([&] { return contains(log, "sign-in redirect refused"); }));
+    sevo::test::pumpPending();
+    EXPECT_TRUE(users_.empty()) << "nothing is published for a refused redirect";
+    EXPECT_TRUE(failures_.empty()) << "no dialog for a redirect the user did not ask for";
+
+    model->authenticate(FakeAccountService::redirectFor(url));
+    ASSERT_TRUE(pumpUntil([&] { return !users_.empty(); }));
+    EXPECT_TRUE(model->signedIn.value);
+    EXPECT_TRUE(failures_.empty());
+    for (const std::string& secret :
+         {state, std::string("state-forged-5"), std::string("code-forged-5"), std::string("code-secret-77")})
+        EXPECT_FALSE(contains(log, secret)) << secret;
+}
+
+TEST_F(CorvaneConnectTest, ARedirectNeverEndsASignedInSession)
+{
+    LogCapture log;
+    auto model = makeModel();
+    signInThroughBrowser(*model);
+    ASSERT_TRUE(model->signedIn.value);
+    const std::size_t published = users_.size();
+    const std::size_t tokenRequests = requestsTo("/oauth2/token");
+
+    for (const std::string redirect :
+         {"zuvodedevuz://loggedin?code=c&state=forged", "zuvodedevuz://loggedin?error=access_denied",
+          "zuvodedevuz://loggedin?code=c&state=%zz with blanks"})
+        model->authenticate(redirect);
+    ASSERT_TRUE(pumpUntil(
+        [&]
+        {
+            std::size_t refused = 0;
+            for (auto at = log.text().find("sign-in redirect refused"); at != std::string::npos;
+                 at = log.text().find("sign-in redirect refused", at + 1))
+                ++refused;
+            return refused == 3;
+        }));
+    sevo::test::pumpPending();
+    EXPECT_TRUE(model->signedIn.value);
+    EXPECT_TRUE(model->accountClient().isLoggedIn());
+    EXPECT_EQ(users_.size(), published);
+    EXPECT_TRUE(failures_.empty());
+    EXPECT_EQ(requestsTo("/oauth2/token"), tokenRequests);
+    EXPECT_EQ(storedToken(), std::optional<std::string>("RT1"));
+}
+
 TEST_F(CorvaneConnectTest, LogoutWithTheServiceGoneStillSignsOutLocally)
 {
     auto model = makeModel();

@@ -2,6 +2,7 @@
 // with its stateful backup store: backups stored under their title and family, refusals, the
 // device's verdicts, the restore's time limit, and a full round trip back onto the amplifier.
 #include "support/BackupRig.h"
+#include "support/StallingServer.h"
 
 #include "model/PrivateTempFile.h"
 #include "ui-support/GuiTest.h"
@@ -16,6 +17,9 @@
 #include <juce_core/juce_core.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -394,6 +398,156 @@ TEST_F(BackupRestoreTest, UnpluggedDuringTheDownloadEndsTheRestoreNotConnected)
     EXPECT_EQ(presetsOf(*sim), before);
     EXPECT_EQ(leftoverTempFiles(), 0);
 }
+
+TEST_F(BackupRestoreTest, AnotherDevicesDisconnectionLeavesTheBackupRunning)
+{
+    auto sim = std::make_shared<SimAmplifier>(0x37);
+    ScopedAttachment<SimAmplifier> amp(sim);
+    build();
+    signIn();
+    connect();
+    sim->holdAnswers(true);
+    backup->startBackup("mine");
+    ASSERT_TRUE(pumpUntil([&] { return sim->heldAnswerCount() > 0; }));
+    manager->connectionObservable().publishDeviceDisconnected(
+        sevo::interface::DeviceInfo{9, "Another amplifier", 0x39});
+    flushPosted();
+    EXPECT_TRUE(backupOutcomes.texts.empty());
+
+    sim->holdAnswers(false);
+    sim->releaseHeldAnswers();
+    ASSERT_TRUE(pumpUntil([&] { return !backupOutcomes.texts.empty(); }));
+    EXPECT_EQ(backupOutcomes.texts, (std::vector<std::string>{""}));
+    EXPECT_EQ(store.backups().size(), 1u);
+}
+
+TEST_F(BackupRestoreTest, ABackupsSuccessWhileARestoreWaitsIsNotTheRestores)
+{
+    auto sim = std::make_shared<SimAmplifier>(0x37);
+    ScopedAttachment<SimAmplifier> amp(sim);
+    build();
+    signIn();
+    connect();
+    ASSERT_EQ(backUp("kept"), "");
+    sim->holdAnswers(true);
+    restore->restoreBackup(store.backups().front().timestamp);
+    ASSERT_TRUE(pumpUntil([&] { return sim->heldAnswerCount() > 0; }));
+    {
+        auto device = manager->currentDevice().lock();
+        ASSERT_TRUE(device);
+        device->modelObservable().publishBackupRestoreState({sevo::interface::BackupRestoreState::backup,
+                                                             sevo::interface::BackupRestoreState::succeeded,
+                                                             ""});
+    }
+    flushPosted();
+    EXPECT_TRUE(restoreOutcomes.texts.empty());
+
+    sim->holdAnswers(false);
+    sim->releaseHeldAnswers();
+    ASSERT_TRUE(pumpUntil([&] { return !restoreOutcomes.texts.empty(); }));
+    EXPECT_EQ(restoreOutcomes.texts, (std::vector<std::string>{""}));
+    EXPECT_EQ(leftoverTempFiles(), 0);
+}
+
+// Writes beyond `bytes` fail (EFBIG) while this lives, as on a full disk.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &saved);
+        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved{};
+    void (*previousHandler)(int) = SIG_DFL;
+};
+
+TEST_F(BackupRestoreTest, ADownloadNotWrittenWholeIsNeverHandedToTheDevice)
+{
+    auto sim = std::make_shared<SimAmplifier>(0x37);
+    ScopedAttachment<SimAmplifier> amp(sim);
+    build();
+    signIn();
+    connect();
+    ASSERT_EQ(backUp("kept"), "");
+    // A restore that reached the amplifier would put the first slot back.
+    sim->setPreset(1, sim->preset(2));
+    const auto before = presetsOf(*sim);
+    std::string outcome;
+    {
+        const FileSizeLimit limit(64);
+        outcome = restoreFrom(store.backups().front().timestamp);
+    }
+    EXPECT_EQ(outcome, "Failed to write the backup to a temporary file!");
+    flushPosted();
+    EXPECT_EQ(presetsOf(*sim), before) << "nothing was sent to the amplifier";
+    EXPECT_EQ(leftoverTempFiles(), 0);
+}
+
+// Quit while a web request of a controller stalls: the request is cancelled, so the quit does not
+// wait for the stall to end (nor for the HTTP time-out), and no temporary file stays.
+struct StalledQuitCase
+{
+    const char* name;
+    StallingServer::Mode mode;
+    std::function<void(BackupController&, RestoreController&)> start;
+};
+
+void PrintTo(const StalledQuitCase& stalledCase, std::ostream* os)
+{
+    *os << stalledCase.name;
+}
+
+class StalledQuit : public BackupRestoreTest, public testing::WithParamInterface<StalledQuitCase>
+{
+};
+
+TEST_P(StalledQuit, CancelsTheRequestAndLeavesNoFile)
+{
+    StallingServer stalling(GetParam().mode);
+    adjustSettings = [&stalling](connect::ServiceSettings& settings)
+    {
+        for (int environment = 0; environment < connect::ServiceSettings::environmentCount; ++environment)
+            settings.environment(environment).productApiBase = stalling.baseUri();
+    };
+    ScopedAttachment<SimAmplifier> amp(std::make_shared<SimAmplifier>(0x37));
+    build();
+    signIn();
+    connect();
+    GetParam().start(*backup, *restore);
+    ASSERT_TRUE(pumpUntil([&] { return stalling.stalled(); }));
+
+    restore.reset();
+    backup.reset();
+    ASSERT_TRUE(pumpUntil([&] { return stalling.end() != StallingServer::End::none; }));
+    EXPECT_EQ(stalling.end(), StallingServer::End::clientLeft) << "the quit waited for the stall";
+    EXPECT_EQ(leftoverTempFiles(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, StalledQuit,
+                         testing::Values(StalledQuitCase{"Upload", StallingServer::Mode::silent,
+                                                         [](BackupController& backups, RestoreController&)
+                                                         {
+                                                             backups.startBackup("stalled");
+                                                         }},
+                                         StalledQuitCase{"Download", StallingServer::Mode::trickling,
+                                                         [](BackupController&, RestoreController& restores)
+                                                         {
+                                                             restores.restoreBackup(77);
+                                                         }}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // Backups the device must refuse, each stored beside a good one; the amplifier keeps its presets.
 struct RefusedBackup

@@ -106,6 +106,9 @@ TEST_F(AccountClientTest, CodeExchangeThenUserInfoThenValidationCompleteTheSignI
     EXPECT_EQ(sent[2].header("Authorization"), "Bearer ID1");
 }
 
+const std::string mismatchedState =
+    "redirected URI parameter 'state' does not match the sign-in in progress.";
+
 struct RefusedRedirectCase
 {
     const char* name;
@@ -161,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 c.loginUri();
                                 return std::string("zuvodedevuz://loggedin?code=c&state=");
                             },
-                            "redirected URI parameter 'state'='' does not match state='"},
+                            mismatchedState},
         RefusedRedirectCase{"stateOfAnEarlierUrl",
                             [](AccountClient& c)
                             {
@@ -169,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 c.loginUri();
                                 return FakeAccountService::redirectFor(first, "code=c");
                             },
-                            "redirected URI parameter 'state'='"},
+                            mismatchedState},
         RefusedRedirectCase{"stateDifferingInCase",
                             [](AccountClient& c)
                             {
@@ -183,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                });
                                 return "zuvodedevuz://loggedin?code=c&state=" + state;
                             },
-                            "redirected URI parameter 'state'='"},
+                            mismatchedState},
         RefusedRedirectCase{
             "accessDenied", [](AccountClient& c) { return withState(c, "error=access_denied"); },
             "The login process could not be completed.\n\naccess_denied\n\nPlease try again or "
@@ -212,10 +215,28 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(AccountClientTest, ErrorParametersOfAForeignStateAreNotShown)
 {
-    client_.loginUri();
+    const std::string state = FakeAccountService::queryValue(client_.loginUri(), "state");
     const auto outcome = redirect("zuvodedevuz://loggedin?error=access_denied&state=forged");
-    EXPECT_EQ(outcome.error.rfind("redirected URI parameter 'state'='forged' does not match", 0), 0u)
-        << outcome.error;
+    EXPECT_EQ(outcome.error, mismatchedState);
+    EXPECT_TRUE(outcome.calledBeforeReturn);
+    EXPECT_EQ(outcome.error.find("forged"), std::string::npos);
+    EXPECT_EQ(outcome.error.find(state), std::string::npos);
+}
+
+TEST_F(AccountClientTest, ARefusedRedirectLeavesTheSignedInSessionAndTheSignInInProgress)
+{
+    ASSERT_EQ(redirect(FakeAccountService::redirectFor(client_.loginUri())).error, "");
+    ASSERT_TRUE(client_.isLoggedIn());
+    const std::string pending = client_.loginUri();
+    for (const std::string& refused :
+         {std::string("zuvodedevuz://loggedin?code=evil&state=forged"),
+          std::string("zuvodedevuz://loggedin?code=evil"), std::string("not a uri with spaces")})
+    {
+        EXPECT_NE(redirect(refused).error, "") << refused;
+        EXPECT_TRUE(client_.isLoggedIn()) << refused;
+    }
+    EXPECT_EQ(redirect(FakeAccountService::redirectFor(pending)).error, "");
+    EXPECT_TRUE(client_.isLoggedIn());
 }
 
 TEST_F(AccountClientTest, ARedirectIsUsedOnceAndAForgedOneLeavesTheRealSignInPossible)

@@ -82,6 +82,11 @@ protected:
     ServiceSettings settings_;
 };
 
+// Stored anonymous ids are UUIDs; anything else is replaced when read.
+const std::string storedAnon = "5f0c2b9e-1d2a-4c3b-8e4f-a0b1c2d3e4f5";
+const std::string anon0 = "00000000-aaaa-4bbb-8ccc-000000000000";
+const std::string anon5 = "55555555-aaaa-4bbb-8ccc-555555555555";
+
 TEST_F(AccountIdTest, AnalyticsIdIsMadeOnceAndKept)
 {
     const std::string first = analytics::analyticsId(store_);
@@ -92,21 +97,21 @@ TEST_F(AccountIdTest, AnalyticsIdIsMadeOnceAndKept)
 
 TEST_F(AccountIdTest, ClientUsesTheProductionKeyAndTheStoredAnonymousIdAndSendsNothingByItself)
 {
-    store_.set(analytics::analyticsIdName, "stored-anon");
+    store_.set(analytics::analyticsIdName, storedAnon);
     auto client = makeClient();
     EXPECT_TRUE(client->isEnabled());
-    EXPECT_EQ(client->anonymousId(), "stored-anon");
+    EXPECT_EQ(client->anonymousId(), storedAnon);
     client->track("Probe", {});
     ASSERT_TRUE(server_.waitForRequests(1));
     const auto requests = server_.requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests.front().header("Authorization"), "Basic prod-key");
-    EXPECT_EQ(json::parse(requests.front().body).value("anonymousId", ""), "stored-anon");
+    EXPECT_EQ(json::parse(requests.front().body).value("anonymousId", ""), storedAnon);
 }
 
 TEST_F(AccountIdTest, FirstSignInIdentifiesAliasesAndStartsAFreshAnonymousId)
 {
-    store_.set(analytics::analyticsIdName, "anon-0");
+    store_.set(analytics::analyticsIdName, anon0);
     auto client = makeClient();
     analytics::setAccountId(*client, store_, "acct-1");
     ASSERT_TRUE(server_.waitForRequests(2));
@@ -114,12 +119,12 @@ TEST_F(AccountIdTest, FirstSignInIdentifiesAliasesAndStartsAFreshAnonymousId)
     const auto sent = bodies();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent.find("/v1/identify")->second, (json{{"userId", "acct-1"}, {"traits", json::object()}}));
-    EXPECT_EQ(sent.find("/v1/alias")->second, (json{{"previousId", "anon-0"}, {"userId", "acct-1"}}));
+    EXPECT_EQ(sent.find("/v1/alias")->second, (json{{"previousId", anon0}, {"userId", "acct-1"}}));
 
     EXPECT_EQ(store_.get(analytics::accountIdName), "acct-1");
     const auto fresh = store_.get(analytics::analyticsIdName);
     ASSERT_TRUE(fresh);
-    EXPECT_NE(*fresh, "anon-0");
+    EXPECT_NE(*fresh, anon0);
     EXPECT_TRUE(isUuidText(*fresh));
     EXPECT_EQ(client->anonymousId(), *fresh);
 
@@ -133,7 +138,7 @@ TEST_F(AccountIdTest, FirstSignInIdentifiesAliasesAndStartsAFreshAnonymousId)
 TEST_F(AccountIdTest, LaterSignInsOnlyAliasAndKeepTheFirstAccountId)
 {
     store_.set(analytics::accountIdName, "acct-1");
-    store_.set(analytics::analyticsIdName, "anon-5");
+    store_.set(analytics::analyticsIdName, anon5);
     auto client = makeClient();
     analytics::setAccountId(*client, store_, "acct-2");
     ASSERT_TRUE(server_.waitForRequests(1));
@@ -147,7 +152,7 @@ TEST_F(AccountIdTest, LaterSignInsOnlyAliasAndKeepTheFirstAccountId)
         EXPECT_EQ(path, "/v1/alias");
         aliases.push_back(body);
     }
-    const json first{{"previousId", "anon-5"}, {"userId", "acct-2"}};
+    const json first{{"previousId", anon5}, {"userId", "acct-2"}};
     const json again{{"previousId", second}, {"userId", "acct-2"}};
     EXPECT_TRUE((aliases == std::vector<json>{first, again}) || (aliases == std::vector<json>{again, first}));
     EXPECT_EQ(store_.get(analytics::accountIdName), "acct-1");

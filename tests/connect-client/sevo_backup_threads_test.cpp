@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <future>
 #include <sstream>
 
 namespace
@@ -355,6 +358,36 @@ TEST_F(SevoBackupTest, WithoutSignInGetAndRemoveFailAtOnceAndListAndSaveLaterWit
     EXPECT_EQ(save("T", "x", &early), "Must be authenticated before you can save a backup!");
     EXPECT_FALSE(early);
     EXPECT_TRUE(service_.server().requests().empty());
+}
+
+TEST_F(SevoBackupTest, CancellingEndsStalledRequestsAtOnceAndLaterOnesStillRun)
+{
+    signIn();
+    answer("POST", "/sevo-backup/save", Reply{204, "No Content", "", "", true});
+    answer("POST", "/sevo-backup/list", Reply{200, "OK", "application/json", "{}", true});
+    std::promise<std::string> saved;
+    std::promise<ListOutcome> listed;
+    backup_.save(SevoBackup::Item{"stalled", "dovra-qz", 0}, std::make_unique<std::istringstream>("bytes"),
+                 [&](std::exception_ptr e) { saved.set_value(kvex::test::describe(e)); });
+    backup_.list("kestrin-qz", 0,
+                 [&](std::exception_ptr e, std::vector<SevoBackup::Item> items, std::uint64_t n) {
+                     listed.set_value(ListOutcome{kvex::test::describe(e), std::move(items), n});
+                 });
+    ASSERT_TRUE(service_.server().waitForHeld(2));
+
+    backup_.cancelOutstanding();
+    // Both end while the server still holds them: cancelled, not timed out.
+    for (const std::string& error : {wait(saved), wait(listed).error})
+    {
+        std::string lowered = error;
+        std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        EXPECT_NE(lowered.find("cancel"), std::string::npos) << error;
+    }
+
+    answer("POST", "/sevo-backup/save", Reply{204, "No Content", "", "", false});
+    EXPECT_EQ(save("after", "bytes"), "");
+    service_.server().releaseHeld(Reply{204, "No Content", "", "", false});
 }
 
 TEST(SevoBackupSetupTest, UnconfiguredProductApiSendsNothing)

@@ -308,12 +308,17 @@ TEST_F(SingleInstanceTest, ASlowSenderHoldsUpNoOneAndIsCutOffAtItsDeadline)
 {
     LogCapture log;
     Inbox inbox;
-    SingleInstance first(options());
+    // The next start gives up before the slow one's deadline: it gets through only if it is served
+    // beside the slow one rather than after it.
+    auto patient = options();
+    patient.readTimeout = std::chrono::milliseconds(3000);
+    patient.handOverTimeout = std::chrono::milliseconds(2000);
+    SingleInstance first(patient);
     ASSERT_EQ(first.start(inbox.handler()), Role::primary);
     const SlowSender slow(folder() / "instance.socket");
     ASSERT_TRUE(slow.connected());
 
-    EXPECT_EQ(SingleInstance(options()).sendToPrimary("next"), HandOver::delivered);
+    EXPECT_EQ(SingleInstance(patient).sendToPrimary("next"), HandOver::delivered);
     EXPECT_TRUE(slow.sending()) << "the next hand-over went through while the slow one still sent";
     EXPECT_EQ(inbox.messages(), std::vector<std::string>{"next"});
 

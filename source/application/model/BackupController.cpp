@@ -241,6 +241,8 @@ BackupController::~BackupController()
     alive.reset();
     // Ends the running backup without a completion; its file goes with it (or with the upload).
     core->takeRunning().reset();
+    // A stalled upload would hold the quit for the whole HTTP time-out.
+    core->client->cancelOutstanding();
     core->pending.waitForAll();
 }
 

@@ -38,6 +38,22 @@ std::string errorText(const std::exception_ptr& error)
     }
 }
 
+bool isRefusedRedirect(const std::exception_ptr& error)
+{
+    try
+    {
+        std::rethrow_exception(error);
+    }
+    catch (const connect::RedirectRefused&)
+    {
+        return true;
+    }
+    catch (...)
+    {
+        return false;
+    }
+}
+
 // The redirect's query holds the sign-in code, a credential: it never reaches the log.
 std::string withoutQuery(const std::string& text)
 {
@@ -162,18 +178,29 @@ connect::AccountClient::SignInCallback CorvaneConnect::signInCompletion(std::wea
 void CorvaneConnect::completeSignIn(bool success, std::exception_ptr error, const connect::UserInfo& info,
                                     const std::string& refreshToken, bool showErrors)
 {
+    if (!success && isRefusedRedirect(error))
+    {
+        // Not an answer to the sign-in in progress (stale, forged or garbled): that sign-in and any
+        // signed-in session go on untouched.
+        spdlog::warn("sign-in redirect refused: {}", errorText(error));
+        return;
+    }
     if (success && !refreshToken.empty())
     {
         // An answer without a refresh token keeps the one stored before.
         saveRefreshToken(refreshToken);
     }
-    if (!success)
+    if (!success && !showErrors)
     {
-        // A failed attempt leaves nothing half-done behind for the next sign-in.
+        // A failed silent sign-in leaves nothing half-done behind for the next sign-in.
         accountClient_->session().endSession();
         accountClient_->cacheUserInfo(std::nullopt);
     }
-    setUser(User{accountClient_->isLoggedIn(), success ? info : connect::UserInfo{}});
+    // A failed redirect never ends a session that is signed in.
+    if (success || !accountClient_->isLoggedIn())
+    {
+        setUser(User{accountClient_->isLoggedIn(), success ? info : connect::UserInfo{}});
+    }
 
     spdlog::debug("Authentication completed. success? : {}", user_.loggedIn);
     spdlog::debug("User Info");

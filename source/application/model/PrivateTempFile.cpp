@@ -65,6 +65,11 @@ std::string PrivateTempFile::directory()
 }
 
 PrivateTempFile::PrivateTempFile()
+    : PrivateTempFile(randomName)
+{
+}
+
+PrivateTempFile::PrivateTempFile(const NameSource& names)
 {
     const auto folder = directory();
     if (folder.empty())
@@ -72,8 +77,9 @@ PrivateTempFile::PrivateTempFile()
     for (int attempt = 0; attempt < 64; ++attempt)
     {
         char name[16];
-        std::snprintf(name, sizeof(name), "temp_%08x", static_cast<unsigned>(randomName()));
+        std::snprintf(name, sizeof(name), "temp_%08x", static_cast<unsigned>(names()));
         const auto candidate = folder + "/" + name;
+        // O_EXCL: a file or link someone put at this name is never opened, nor followed.
         const int fd = ::open(candidate.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
         if (fd >= 0)
         {

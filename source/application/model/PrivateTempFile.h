@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 namespace kvex::sevo::ui
@@ -11,8 +13,12 @@ namespace kvex::sevo::ui
 class PrivateTempFile
 {
 public:
+    // Where the names' numbers come from; tests give their own to choose names already taken.
+    using NameSource = std::function<std::uint32_t()>;
+
     // Throws std::runtime_error when no file could be created.
     PrivateTempFile();
+    explicit PrivateTempFile(const NameSource& names);
     ~PrivateTempFile();
 
     PrivateTempFile(const PrivateTempFile&) = delete;

@@ -64,6 +64,8 @@ RestoreController::RestoreController(DeviceState& deviceState_,
 RestoreController::~RestoreController()
 {
     alive.reset();
+    // A stalled list, download or delete would hold the quit for the whole HTTP time-out.
+    backupClient->cancelOutstanding();
     pending.waitForAll();
     for (auto& [wait, thread] : waiters)
     {

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -20,19 +21,21 @@ namespace
 {
 
 // Creates the folder (and its parents) and makes the folder itself private to the user; a folder that
-// is not ours, or a link, is refused rather than written into.
-bool preparePrivateDirectory(const std::filesystem::path& directory)
+// is not ours, or a link, is refused rather than written into. Why it could not be used, or empty.
+std::string preparePrivateDirectory(const std::filesystem::path& directory)
 {
     std::error_code error;
     std::filesystem::create_directories(directory, error);
     if (error)
-        return false;
+        return error.message();
     struct stat info
     {
     };
     if (::lstat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid())
-        return false;
-    return ::chmod(directory.c_str(), S_IRWXU) == 0;
+        return "not a folder of this user";
+    if (::chmod(directory.c_str(), S_IRWXU) != 0)
+        return std::strerror(errno);
+    return {};
 }
 
 } // namespace
@@ -45,7 +48,14 @@ LoggerSetup::LoggerSetup()
 LoggerSetup::LoggerSetup(const std::filesystem::path& directory)
 {
     std::shared_ptr<spdlog::sinks::sink> sink;
-    if (preparePrivateDirectory(directory))
+    // Said on standard error, since there is no log to say it in.
+    if (const auto refusal = preparePrivateDirectory(directory); !refusal.empty())
+    {
+        std::fprintf(stderr,
+                     "Corvane Sevo: the log folder %s cannot be used (%s); logging to standard error\n",
+                     directory.c_str(), refusal.c_str());
+    }
+    else
     {
         try
         {

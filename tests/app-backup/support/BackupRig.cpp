@@ -70,8 +70,11 @@ BackupRestoreTest::~BackupRestoreTest()
 void BackupRestoreTest::build(std::chrono::milliseconds restoreLimit)
 {
     manager = std::make_unique<sevo::interface::SevoDeviceConnectionManager>();
+    auto settings = service.settings();
+    if (adjustSettings)
+        adjustSettings(settings);
     corvane = std::make_unique<CorvaneConnect>(
-        CorvaneConnect::Dependencies{service.settings(), "com.corvane.sevo.backup-test", nullptr});
+        CorvaneConnect::Dependencies{std::move(settings), "com.corvane.sevo.backup-test", nullptr});
     deviceState = std::make_unique<DeviceState>(*manager);
     backup = std::make_unique<BackupController>(*deviceState, *manager, *corvane);
     restore = std::make_unique<RestoreController>(*deviceState, *manager, *corvane, restoreLimit);

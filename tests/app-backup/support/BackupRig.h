@@ -20,6 +20,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -62,6 +63,8 @@ protected:
     // The first page of the connected family's backups, as the controller lists it.
     std::vector<sevo::ui::RestoreController::Item> listFirstPage();
 
+    // Changes the service settings the controllers are built with (before build).
+    std::function<void(connect::ServiceSettings&)> adjustSettings;
     FakeAccountService service;
     FakeBackupStore store{service.server()};
     std::unique_ptr<sevo::interface::SevoDeviceConnectionManager> manager;

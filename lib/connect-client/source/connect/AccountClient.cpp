@@ -79,7 +79,8 @@ void AccountClient::handleCallback(const std::string& url, SignInCallback callba
         callback(std::current_exception(), UserInfo(), std::string());
         return;
     }
-    completeSignIn(impl_, std::move(step), std::move(callback));
+    // A redirect whose token step fails took no new token: whoever is signed in stays so.
+    completeSignIn(impl_, std::move(step), std::move(callback), TokenFailure::keepsUser);
 }
 
 void AccountClient::refresh(const std::string& refreshToken, SignInCallback callback)
@@ -94,7 +95,7 @@ void AccountClient::refresh(const std::string& refreshToken, SignInCallback call
         callback(std::current_exception(), UserInfo(), std::string());
         return;
     }
-    completeSignIn(impl_, std::move(step), std::move(callback));
+    completeSignIn(impl_, std::move(step), std::move(callback), TokenFailure::clearsUser);
 }
 
 void AccountClient::logout(LogoutCallback callback)
@@ -203,10 +204,10 @@ pplx::task<std::string> AccountClient::validateAccountId(const std::shared_ptr<I
 }
 
 void AccountClient::completeSignIn(const std::shared_ptr<Impl>& impl, AuthState::TokenStep step,
-                                   SignInCallback callback)
+                                   SignInCallback callback, TokenFailure tokenFailure)
 {
     step.then(
-        [impl, callback = std::move(callback)](pplx::task<std::exception_ptr> outcome)
+        [impl, callback = std::move(callback), tokenFailure](pplx::task<std::exception_ptr> outcome)
         {
             std::exception_ptr error;
             try
@@ -216,6 +217,11 @@ void AccountClient::completeSignIn(const std::shared_ptr<Impl>& impl, AuthState:
             catch (...)
             {
                 error = std::current_exception();
+            }
+            if (error && tokenFailure == TokenFailure::keepsUser)
+            {
+                callback(error, UserInfo(), std::string());
+                return;
             }
             if (error)
             {

@@ -50,8 +50,14 @@ public:
 
 private:
     struct Impl;
+    // Whether a failed token step clears the cached user info.
+    enum class TokenFailure
+    {
+        clearsUser,
+        keepsUser,
+    };
     static void completeSignIn(const std::shared_ptr<Impl>& impl, AuthState::TokenStep step,
-                               SignInCallback callback);
+                               SignInCallback callback, TokenFailure tokenFailure);
     static void finishSignIn(Impl& impl, const SignInCallback& callback, std::exception_ptr error,
                              UserInfo info);
     static pplx::task<UserInfo> fetchUserInfo(const std::shared_ptr<Impl>& impl);

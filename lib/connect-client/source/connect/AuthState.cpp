@@ -20,6 +20,20 @@ std::exception_ptr oauthError(const std::string& text)
 {
     return std::make_exception_ptr(oauth2::oauth2_exception(text));
 }
+
+// The URI library's own errors quote the text, which holds the sign-in code.
+web::uri parseRedirect(const std::string& url)
+{
+    try
+    {
+        utility::conversions::utf8_to_utf16(url);
+        return web::uri(url);
+    }
+    catch (const std::exception&)
+    {
+        throw RedirectRefused("the redirected URI is not a valid URI.");
+    }
+}
 } // namespace
 
 std::int64_t systemTicks()
@@ -106,9 +120,8 @@ std::string AuthState::loginUri()
 
 AuthState::TokenStep AuthState::handleRedirect(const std::string& url)
 {
-    utility::conversions::utf8_to_utf16(url);
-    const web::uri uri(url);
     requireLoginService();
+    const web::uri uri = parseRedirect(url);
     const auto pairs = splitRedirectQuery(uri.query());
 
     std::string verifier;
@@ -117,18 +130,17 @@ AuthState::TokenStep AuthState::handleRedirect(const std::string& url)
         const std::string stored = oauth2Config_.state();
         if (stored.empty())
         {
-            return pplx::task_from_result(
-                oauthError("redirected URI arrived while no sign-in is in progress."));
+            throw RedirectRefused("redirected URI arrived while no sign-in is in progress.");
         }
         const auto state = pairs.find("state");
         if (state == pairs.end())
         {
-            return pplx::task_from_result(oauthError("parameter 'state' missing from redirected URI."));
+            throw RedirectRefused("parameter 'state' missing from redirected URI.");
         }
+        // Neither state goes into the text: it reaches the log and the error dialog.
         if (state->second != stored)
         {
-            return pplx::task_from_result(oauthError("redirected URI parameter 'state'='" + state->second +
-                                                     "' does not match state='" + stored + "'."));
+            throw RedirectRefused("redirected URI parameter 'state' does not match the sign-in in progress.");
         }
         // The state answers one redirect only.
         oauth2Config_.set_state("");

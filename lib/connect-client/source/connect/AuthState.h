@@ -23,6 +23,15 @@ std::int64_t systemTicks();
 // the lifetime is undefined (-1).
 std::optional<std::int64_t> computeRefreshTime(std::int64_t tokenTime, std::int64_t expiresIn);
 
+// A redirect that does not belong to the sign-in in progress (none is pending, it carries no state
+// or another one, or it is no URI). Thrown before anything changes, so the pending sign-in and any
+// signed-in session go on; its text holds nothing of the redirect or the session.
+class RedirectRefused : public web::http::oauth2::experimental::oauth2_exception
+{
+public:
+    using oauth2_exception::oauth2_exception;
+};
+
 // The OAuth2 session of the account client: authorization URL with state and PKCE, redirect
 // checks, code exchange, refresh, the authorized clients, logout. One lock guards every field;
 // it is never held while a request is answered or a callback runs.
@@ -38,6 +47,7 @@ public:
 
     // A fresh state and code verifier replace the previous ones: only this URL can complete.
     std::string loginUri();
+    // Throws RedirectRefused for a redirect that does not match the pending sign-in.
     TokenStep handleRedirect(const std::string& url);
     TokenStep startRefreshToken(const std::string& refreshToken);
     TokenStep refreshTokens();

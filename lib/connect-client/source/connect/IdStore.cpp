@@ -6,7 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <spdlog/spdlog.h>
+
 #include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -90,29 +93,79 @@ std::optional<std::filesystem::path> IdStore::pathFor(const std::string& name) c
     return directory_ / name;
 }
 
-std::optional<std::string> IdStore::get(const std::string& name) const
+IdStore::Stored IdStore::read(const std::string& name) const
 {
     const auto path = pathFor(name);
-    std::error_code error;
-    if (!path || !std::filesystem::is_regular_file(*path, error))
+    struct stat info
     {
-        return std::nullopt;
+    };
+    if (!path || ::lstat(path->c_str(), &info) != 0)
+    {
+        return {};
+    }
+    if (!S_ISREG(info.st_mode))
+    {
+        return {Stored::State::unusable, {}};
+    }
+    if ((info.st_mode & 077) != 0)
+    {
+        if (::chmod(path->c_str(), info.st_mode & 0700) == 0)
+        {
+            spdlog::warn("{} could be read by other users; it is now private (mode 0600)", path->string());
+        }
+        else
+        {
+            spdlog::warn("{} can be read by other users and could not be made private: {}", path->string(),
+                         std::strerror(errno));
+        }
     }
     std::ifstream in(*path, std::ios::binary);
     if (!in)
     {
-        return std::nullopt;
+        return {Stored::State::unusable, {}};
     }
     std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (in.bad())
     {
-        return std::nullopt;
+        return {Stored::State::unusable, {}};
     }
     if (const auto nul = text.find('\0'); nul != std::string::npos)
     {
         text.resize(nul);
     }
-    return text;
+    return {Stored::State::value, std::move(text)};
+}
+
+std::optional<std::string> IdStore::get(const std::string& name) const
+{
+    auto stored = read(name);
+    if (stored.state != Stored::State::value)
+    {
+        return std::nullopt;
+    }
+    return std::move(stored.value);
+}
+
+std::filesystem::path IdStore::moveAside(const std::string& name) const
+{
+    const auto path = pathFor(name);
+    if (!path)
+    {
+        return {};
+    }
+    for (int n = 1; n < 1000; ++n)
+    {
+        const std::filesystem::path aside = directory_ / (name + ".moved-aside-" + std::to_string(n));
+        struct stat info
+        {
+        };
+        if (::lstat(aside.c_str(), &info) == 0)
+        {
+            continue;
+        }
+        return ::rename(path->c_str(), aside.c_str()) == 0 ? aside : std::filesystem::path();
+    }
+    return {};
 }
 
 bool IdStore::set(const std::string& name, const std::string& value) const

@@ -20,9 +20,29 @@ public:
 
     const std::filesystem::path& directory() const { return directory_; }
 
-    // The text up to its first NUL; absent when the value is missing or is not a regular file.
+    struct Stored
+    {
+        enum class State
+        {
+            missing,
+            value,
+            // Something other than a readable regular file is in its place (a folder, a link, a
+            // file that cannot be read).
+            unusable,
+        };
+        State state = State::missing;
+        std::string value;
+    };
+
+    // The text up to its first NUL. A value file that others may read or write is made private
+    // to its owner first (with a log line).
+    Stored read(const std::string& name) const;
+    // Absent when the value is missing or unusable.
     std::optional<std::string> get(const std::string& name) const;
     bool set(const std::string& name, const std::string& value) const;
+    // Renames what stands at the value's place to a free "<name>.moved-aside-<n>", so nothing of
+    // the user's is lost; its new path, or empty when it could not be moved.
+    std::filesystem::path moveAside(const std::string& name) const;
 
 private:
     std::optional<std::filesystem::path> pathFor(const std::string& name) const;

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <fstream>
 #include <stdexcept>
+#include <system_error>
 
 namespace kvex::connect
 {
@@ -42,12 +43,36 @@ std::string lowered(std::string text)
     return text;
 }
 
+// Only the key is named: a value may be a write key.
 void readText(const nlohmann::json& object, const char* key, std::string& target)
 {
-    if (const auto it = object.find(key); it != object.end() && it->is_string())
+    const auto it = object.find(key);
+    if (it == object.end())
     {
-        target = it->get<std::string>();
+        return;
     }
+    if (!it->is_string())
+    {
+        spdlog::warn("services.json: '{}' ignored: it is not a text", key);
+        return;
+    }
+    target = it->get<std::string>();
+}
+
+// The object at `key`, or null (with a warning when something else stands there).
+const nlohmann::json* readObject(const nlohmann::json& object, const char* key)
+{
+    const auto it = object.find(key);
+    if (it == object.end())
+    {
+        return nullptr;
+    }
+    if (!it->is_object())
+    {
+        spdlog::warn("services.json: '{}' ignored: it is not an object", key);
+        return nullptr;
+    }
+    return &*it;
 }
 
 void readAddress(const nlohmann::json& object, const char* key, std::string& target)
@@ -81,6 +106,7 @@ ServiceSettings ServiceSettings::fromJson(const nlohmann::json& document)
     ServiceSettings settings;
     if (!document.is_object())
     {
+        spdlog::warn("services.json holds no object; using the defaults");
         return settings;
     }
     readAddress(document, "analyticsBaseUri", settings.analyticsBaseUri_);
@@ -88,15 +114,15 @@ ServiceSettings ServiceSettings::fromJson(const nlohmann::json& document)
     {
         readAddress(document, webPages[i].key, settings.webSites_[i]);
     }
-    const auto environments = document.find("environments");
-    if (environments == document.end() || !environments->is_object())
+    const nlohmann::json* environments = readObject(document, "environments");
+    if (environments == nullptr)
     {
         return settings;
     }
     for (int i = 0; i < environmentCount; ++i)
     {
-        const auto entry = environments->find(names[static_cast<size_t>(i)]);
-        if (entry == environments->end() || !entry->is_object())
+        const nlohmann::json* entry = readObject(*environments, names[static_cast<size_t>(i)]);
+        if (entry == nullptr)
         {
             continue;
         }
@@ -112,14 +138,36 @@ ServiceSettings ServiceSettings::fromJson(const nlohmann::json& document)
 
 ServiceSettings ServiceSettings::fromFile(const std::filesystem::path& path)
 {
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found)
+    {
+        return ServiceSettings();
+    }
+    if (status.type() != std::filesystem::file_type::regular)
+    {
+        spdlog::warn("{} is not a file; using the defaults", path.string());
+        return ServiceSettings();
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in)
     {
+        spdlog::warn("{} cannot be read; using the defaults", path.string());
+        return ServiceSettings();
+    }
+    // Read up to one byte past the cap, so a file that grows meanwhile is caught as well.
+    std::string text(maxFileBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > maxFileBytes)
+    {
+        spdlog::warn("{} is larger than {} bytes; it is not read and the defaults are used", path.string(),
+                     maxFileBytes);
         return ServiceSettings();
     }
     try
     {
-        return fromJson(nlohmann::json::parse(in));
+        return fromJson(nlohmann::json::parse(text));
     }
     catch (const nlohmann::json::exception& e)
     {

@@ -3,6 +3,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <array>
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -36,13 +37,16 @@ class ServiceSettings
 public:
     static constexpr int environmentCount = 3;
     static constexpr int productionEnvironment = 2;
+    // A settings file holds a few addresses; a larger one is refused rather than read whole.
+    static constexpr std::size_t maxFileBytes = 1024 * 1024;
 
     // The documented defaults: the client ids; no host and no write key.
     ServiceSettings();
 
     // Members missing from the document keep their defaults.
     static ServiceSettings fromJson(const nlohmann::json& document);
-    // A missing or unreadable file gives the defaults (an unreadable one with a warning).
+    // A missing, unreadable or over-long file gives the defaults (all but a missing one with a
+    // warning).
     static ServiceSettings fromFile(const std::filesystem::path& path);
     static ServiceSettings load();
     static std::filesystem::path defaultPath();

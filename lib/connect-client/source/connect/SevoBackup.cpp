@@ -101,16 +101,17 @@ web::json::value SevoBackup::saveRequestBody(const Item& item, const std::string
 void SevoBackup::list(std::string productFamily, std::uint64_t nextTimestamp, ListCallback callback)
 {
     const SevoBackup* self = this;
+    const auto token = cancellation();
     pplx::create_task([self, productFamily, nextTimestamp]
                       { return self->listRequestBody(productFamily, nextTimestamp); })
         .then(
-            [self](const web::json::value& body)
+            [self, token](const web::json::value& body)
             {
                 return self->authorized().then(
-                    [self, body](const AuthorizedClient& authorized)
+                    [self, body, token](const AuthorizedClient& authorized)
                     {
                         http::client::http_client client(authorized.baseUri, authorized.config);
-                        return client.request(http::methods::POST, self->endpoints_.listPath, body);
+                        return client.request(http::methods::POST, self->endpoints_.listPath, body, token);
                     });
             })
         .then([](const http::http_response& response) { return checkedJson(response); })
@@ -143,13 +144,14 @@ void SevoBackup::get(std::uint64_t timestamp, GetCallback callback)
         return;
     }
     const SevoBackup* self = this;
+    const auto token = cancellation();
     start
         .then(
-            [self, timestamp](const AuthorizedClient& authorized)
+            [self, timestamp, token](const AuthorizedClient& authorized)
             {
                 const std::string path = self->backupPath(self->endpoints_.getPath, timestamp);
                 http::client::http_client client(authorized.baseUri, authorized.config);
-                return client.request(http::methods::GET, path);
+                return client.request(http::methods::GET, path, token);
             })
         .then([](const http::http_response& response) { return checkedJson(response); })
         .then([](const web::json::value& json)
@@ -182,12 +184,13 @@ void SevoBackup::remove(std::uint64_t timestamp, DoneCallback callback)
         return;
     }
     const SevoBackup* self = this;
+    const auto token = cancellation();
     auto request = start.then(
-        [self, timestamp](const AuthorizedClient& authorized)
+        [self, timestamp, token](const AuthorizedClient& authorized)
         {
             const std::string path = self->backupPath(self->endpoints_.removePath, timestamp);
             http::client::http_client client(authorized.baseUri, authorized.config);
-            return client.request(http::methods::DEL, path);
+            return client.request(http::methods::DEL, path, token);
         });
     finishWithoutContent(std::move(request), std::move(callback));
 }
@@ -196,6 +199,7 @@ void SevoBackup::save(Item item, std::unique_ptr<std::istream> data, DoneCallbac
 {
     const std::shared_ptr<std::istream> stream(std::move(data));
     const SevoBackup* self = this;
+    const auto token = cancellation();
     auto request =
         pplx::create_task(
             [stream]
@@ -215,16 +219,30 @@ void SevoBackup::save(Item item, std::unique_ptr<std::istream> data, DoneCallbac
                     return self->saveRequestBody(item, encoded.get());
                 })
             .then(
-                [self](const web::json::value& body)
+                [self, token](const web::json::value& body)
                 {
                     return self->authorized().then(
-                        [self, body](const AuthorizedClient& authorized)
+                        [self, body, token](const AuthorizedClient& authorized)
                         {
                             http::client::http_client client(authorized.baseUri, authorized.config);
-                            return client.request(http::methods::POST, self->endpoints_.savePath, body);
+                            return client.request(http::methods::POST, self->endpoints_.savePath, body,
+                                                  token);
                         });
                 });
     finishWithoutContent(std::move(request), std::move(callback));
+}
+
+void SevoBackup::cancelOutstanding()
+{
+    const std::lock_guard<std::mutex> lock(cancelMutex_);
+    cancelSource_.cancel();
+    cancelSource_ = pplx::cancellation_token_source();
+}
+
+pplx::cancellation_token SevoBackup::cancellation() const
+{
+    const std::lock_guard<std::mutex> lock(cancelMutex_);
+    return cancelSource_.get_token();
 }
 
 SevoBackup::Item parseBackupItem(const web::json::value& value)

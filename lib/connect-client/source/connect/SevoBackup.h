@@ -9,6 +9,7 @@
 #include <functional>
 #include <istream>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,10 @@ public:
     void remove(std::uint64_t timestamp, DoneCallback callback);
     void save(Item item, std::unique_ptr<std::istream> data, DoneCallback callback);
 
+    // Ends every request still running: each calls back at once, failed as cancelled. Later
+    // operations run as usual. Any thread.
+    void cancelOutstanding();
+
     const Endpoints& endpoints() const { return endpoints_; }
 
     web::json::value listRequestBody(const std::string& productFamily, std::uint64_t nextTimestamp) const;
@@ -69,9 +74,13 @@ public:
 private:
     std::string backupPath(const std::string& path, std::uint64_t timestamp) const;
     pplx::task<AuthorizedClient> authorized() const;
+    // The token every request started now carries.
+    pplx::cancellation_token cancellation() const;
 
     Endpoints endpoints_;
     AccountClient* accountClient_;
+    mutable std::mutex cancelMutex_;
+    pplx::cancellation_token_source cancelSource_;
 };
 
 SevoBackup::Item parseBackupItem(const web::json::value& value);
