@@ -237,6 +237,10 @@ TEST_F(AccountClientTest, ARefusedRedirectLeavesTheSignedInSessionAndTheSignInIn
     }
     EXPECT_EQ(redirect(FakeAccountService::redirectFor(pending)).error, "");
     EXPECT_TRUE(client_.isLoggedIn());
+
+    // Nor does a sign-in of the signed-in user that the login service refuses.
+    EXPECT_NE(redirect(withState(client_, "error=access_denied")).error, "");
+    EXPECT_TRUE(client_.isLoggedIn());
 }
 
 TEST_F(AccountClientTest, ARedirectIsUsedOnceAndAForgedOneLeavesTheRealSignInPossible)

@@ -161,8 +161,10 @@ struct BackupController::Core : std::enable_shared_from_this<Core>
         // The client and the file stay while the upload runs; the core itself may go (quit).
         client->save(std::move(item), std::move(stream),
                      [weak, keepClient = client, file = backup->file,
-                      running = pending.begin()](std::exception_ptr error)
+                      running = pending.begin()](std::exception_ptr error) mutable
                      {
+                         // Gone before the outcome is posted: whoever hears of it finds no file.
+                         file.reset();
                          if (auto self = weak.lock())
                              self->finish(error);
                      });

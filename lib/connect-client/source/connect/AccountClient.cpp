@@ -79,7 +79,7 @@ void AccountClient::handleCallback(const std::string& url, SignInCallback callba
         callback(std::current_exception(), UserInfo(), std::string());
         return;
     }
-    // A redirect whose token step fails took no new token: whoever is signed in stays so.
+    // A redirect whose token step fails took no new token: a signed-in session stays so.
     completeSignIn(impl_, std::move(step), std::move(callback), TokenFailure::keepsUser);
 }
 
@@ -218,7 +218,7 @@ void AccountClient::completeSignIn(const std::shared_ptr<Impl>& impl, AuthState:
             {
                 error = std::current_exception();
             }
-            if (error && tokenFailure == TokenFailure::keepsUser)
+            if (error && tokenFailure == TokenFailure::keepsUser && impl->session.isAuthenticated())
             {
                 callback(error, UserInfo(), std::string());
                 return;

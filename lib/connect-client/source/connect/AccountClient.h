@@ -50,7 +50,8 @@ public:
 
 private:
     struct Impl;
-    // Whether a failed token step clears the cached user info.
+    // Whether a failed token step clears the cached user info (keepsUser: while a session is signed
+    // in).
     enum class TokenFailure
     {
         clearsUser,
