@@ -131,5 +131,43 @@ TEST_F(BlurComponentTest, FollowsItsSizeAndDismissesTheDialogWithResultZero)
     EXPECT_EQ(result, 0);
 }
 
+// On screen, hiding fades the dimming alone: halfway, the dialog still covers the window below it
+// whole, while beside it the window shows through half the dimming; the window takes clicks again
+// at once, and at the end the backdrop is gone.
+TEST_F(BlurComponentTest, HidingOnScreenKeepsTheDialogAboveTheWindowWhileTheDimmingFades)
+{
+    Dialog window(juce::Colour(0xffff0000)); // stands for the chain below the backdrop
+    root.addAndMakeVisible(window, 0);
+    window.setBounds(root.getLocalBounds());
+    root.addToDesktop(0);
+    root.setVisible(true);
+    ASSERT_TRUE(pumpUntil([&] { return root.isShowing(); }));
+    double now = 1000.0;
+    backdrop.setClock([&now] { return now; });
+    backdrop.show(dialog, true, false);
+    ASSERT_TRUE(pumpUntil([&] { return !fading(); }));
+
+    backdrop.show(nullptr, false, false);
+    EXPECT_FALSE(backdrop.isShown());
+    ASSERT_TRUE(backdrop.isFadingOut());
+    EXPECT_EQ(root.getComponentAt(640, 400), &window) << "clicks reach the window during the fade";
+    now += BlurComponent::fadeMilliseconds / 2.0;
+    ASSERT_TRUE(pumpUntil([&] { return backdrop.dimLevel() < 1.0f; }));
+    EXPECT_FLOAT_EQ(backdrop.dimLevel(), 0.5f);
+    const auto halfway = root.createComponentSnapshot(root.getLocalBounds());
+    EXPECT_TRUE(pixelIs(halfway, 640, 400, juce::Colour(0xff00ff00))) << "the dialog, whole";
+    EXPECT_TRUE(pixelIs(halfway, 10, 10,
+                        juce::Colour(0xffff0000).overlaidWith(Palette::backdropDim.withMultipliedAlpha(0.5f)),
+                        2))
+        << "half the dimming beside it";
+
+    now += BlurComponent::fadeMilliseconds;
+    ASSERT_TRUE(pumpUntil([&] { return !backdrop.isFadingOut(); }));
+    EXPECT_FALSE(backdrop.isVisible());
+    EXPECT_TRUE(
+        pixelIs(root.createComponentSnapshot(root.getLocalBounds()), 640, 400, juce::Colour(0xffff0000)));
+    root.removeFromDesktop();
+}
+
 } // namespace
 } // namespace kvex::sevo::ui

@@ -7,6 +7,11 @@
 namespace kvex::sevo::ui
 {
 
+namespace
+{
+constexpr int fadeStepMilliseconds = 16;
+} // namespace
+
 void BlurComponent::show(std::shared_ptr<juce::Component> newOverlay, bool visible, bool shadow)
 {
     if (visible)
@@ -33,17 +38,59 @@ void BlurComponent::show(std::shared_ptr<juce::Component> newOverlay, bool visib
             dropOverlay();
         overlay = std::move(newOverlay);
     }
-    auto& animator = juce::Desktop::getInstance().getAnimator();
     if (visible)
     {
+        endFadeOut();
         if (overlay != nullptr)
             addOverlay(overlay);
-        animator.fadeIn(this, fadeMilliseconds);
+        juce::Desktop::getInstance().getAnimator().fadeIn(this, fadeMilliseconds);
     }
     else
     {
-        animator.fadeOut(this, fadeMilliseconds);
+        startFadeOut();
     }
+}
+
+void BlurComponent::startFadeOut()
+{
+    auto& animator = juce::Desktop::getInstance().getAnimator();
+    animator.cancelAnimation(this, false);
+    if (!isShowing())
+    {
+        // Nothing on screen to fade.
+        endFadeOut();
+        return;
+    }
+    // The window takes the mouse again at once; only the picture lingers. A fade-in cut short
+    // leaves the dimming where it had got to.
+    fadeFrom = getAlpha();
+    dim = fadeFrom;
+    setAlpha(1.0f);
+    setInterceptsMouseClicks(false, false);
+    fadeStart = clock();
+    startTimer(fadeStepMilliseconds);
+}
+
+void BlurComponent::endFadeOut()
+{
+    stopTimer();
+    setInterceptsMouseClicks(true, true);
+    dim = 1.0f;
+    if (!shown)
+        setVisible(false);
+    repaint();
+}
+
+void BlurComponent::timerCallback()
+{
+    const double elapsed = clock() - fadeStart;
+    if (elapsed >= fadeMilliseconds)
+    {
+        endFadeOut();
+        return;
+    }
+    dim = fadeFrom * (1.0f - static_cast<float>(elapsed / fadeMilliseconds));
+    repaint();
 }
 
 void BlurComponent::dismissOverlay()
@@ -54,7 +101,7 @@ void BlurComponent::dismissOverlay()
 
 void BlurComponent::paint(juce::Graphics& g)
 {
-    g.fillAll(Palette::backdropDim);
+    g.fillAll(Palette::backdropDim.withMultipliedAlpha(dim));
     if (overlay != nullptr && drawsShadow)
     {
         const juce::DropShadow shadow(juce::Colour(0xff000000), 20, {5, 10});
