@@ -6,6 +6,10 @@
 #include "ui/shell/HeaderBarComponent.h"
 #include "ui/shell/PresetHeaderBarComponent.h"
 #include "ui/toolkit/Palette.h"
+#include "ui/toolkit/SevoLookAndFeel.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace kvex::test
 {
@@ -19,6 +23,52 @@ using sevo::ui::PresetHeaderBarComponent;
 
 const juce::Colour auditionBorder{0xff2ac278};
 const juce::Colour barBackground{0xff26282a};
+
+// Pixels of an icon's or a text's ink: clearly brighter than a button's fill and outline.
+int inkIn(const juce::Image& picture, juce::Rectangle<int> area, const juce::Rectangle<int>& except = {})
+{
+    int count = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (!except.contains(x, y) && sevo::test::pixelAt(picture, x, y).getBrightness() > 0.5f)
+                ++count;
+    return count;
+}
+
+// The relative luminance of the sRGB colour, as contrast ratios are taken.
+double luminance(juce::Colour colour)
+{
+    const auto channel = [](juce::uint8 value)
+    {
+        const double c = value / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.getRed()) + 0.7152 * channel(colour.getGreen()) +
+           0.0722 * channel(colour.getBlue());
+}
+
+double contrast(juce::Colour a, juce::Colour b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The brightest pixel of the area (a button's text) against the pixel at its top-left corner (its
+// fill, inside the outline).
+double textContrast(const juce::Image& picture, juce::Rectangle<int> button)
+{
+    const auto fill = sevo::test::pixelAt(picture, button.getX() + 3, button.getY() + 3);
+    juce::Colour brightest = fill;
+    for (int y = button.getY() + 4; y < button.getBottom() - 4; ++y)
+        for (int x = button.getX() + 4; x < button.getRight() - 4; ++x)
+        {
+            const auto pixel = sevo::test::pixelAt(picture, x, y);
+            if (luminance(pixel) > luminance(brightest))
+                brightest = pixel;
+        }
+    return contrast(brightest, fill);
+}
 
 class HeaderBarTest : public ShellTest
 {
@@ -46,6 +96,46 @@ TEST_F(HeaderBarTest, DisconnectedSaveIsDisabledAuditionHiddenAndThePlayIconShow
     const auto picture = sevo::test::paintToImage(bar);
     EXPECT_TRUE(sevo::test::pixelIs(picture, 0, 40, sevo::ui::Palette::chainBackground)) << "the divider";
     EXPECT_TRUE(sevo::test::pixelIs(picture, 450, 74, barBackground)) << "no border";
+}
+
+TEST_F(HeaderBarTest, ChevronsStayInsideTheirButtonFrames)
+{
+    sevo::ui::SevoLookAndFeel lookAndFeel;
+    bar.setLookAndFeel(&lookAndFeel);
+    navigation.view.set(Navigation::View::Detail);
+    ASSERT_TRUE(bar.getBackButton().isVisible());
+    const auto picture = sevo::test::paintToImage(bar);
+    for (auto* button : {&bar.getPreviousButton(), &bar.getNextButton(), &bar.getBackButton()})
+    {
+        const auto frame = button->getBounds();
+        const auto inner = frame.reduced(8);
+        EXPECT_GT(inkIn(picture, inner), 0)
+            << "the chevron of " << button->getProperties()["infoTitle"].toString();
+        EXPECT_EQ(inkIn(picture, frame, inner), 0)
+            << "ink within 8 pixels of the frame of " << button->getProperties()["infoTitle"].toString();
+    }
+    bar.setLookAndFeel(nullptr);
+}
+
+// The Part's colours hold for both states (the button text on the button fill, at 30 % while
+// disabled): enabled, the text stands out from its fill; disabled, it barely does.
+TEST_F(HeaderBarTest, AnEnabledSaveStandsApartFromADisabledOne)
+{
+    sevo::ui::SevoLookAndFeel lookAndFeel;
+    bar.setLookAndFeel(&lookAndFeel);
+    attach();
+    chain.loadPreset(4);
+    ASSERT_TRUE(pumpUntil([&] { return chain.activeIndex.value == 4 && chain.isSlotPreset.value; }));
+    chain.chainStateChanged.emit();
+    ASSERT_FALSE(bar.saveButton.isEnabled());
+    const double disabled = textContrast(sevo::test::paintToImage(bar), bar.saveButton.getBounds());
+
+    (*amp)->reportPresetEdited(true);
+    ASSERT_TRUE(pumpUntil([&] { return bar.saveButton.isEnabled(); }));
+    const double enabled = textContrast(sevo::test::paintToImage(bar), bar.saveButton.getBounds());
+    EXPECT_GT(enabled, 3.5) << "0xff809699 on 0xff333333, 4.06:1 where the text is solid";
+    EXPECT_LT(disabled, 1.8);
+    bar.setLookAndFeel(nullptr);
 }
 
 TEST_F(HeaderBarTest, AStagedFactoryPresetOffersAuditionAndAnAuditionMarksTheBar)

@@ -18,6 +18,7 @@ namespace
 const juce::Colour barBackground{0xff26282a};
 const juce::Colour auditionBorder{0xff2ac278};
 constexpr int buttonSize = 44;
+constexpr int iconSize = 20;
 
 void setIcon(DrawableButton& button, const AssetCatalog& assets, const std::string& name)
 {
@@ -43,13 +44,18 @@ HeaderBarComponent::HeaderBarComponent(Navigation& nav, SignalChain& chain, Devi
 
     addAndMakeVisible(title);
     setIcon(moreOptions, assets, "iconmoretabbar");
-    moreOptions.setImageSize(20, 20);
+    moreOptions.setImageSize(iconSize, iconSize);
     addChildComponent(moreOptions);
+    // The chevrons are fitted by their own outline: unbounded, they would fill the 44-pixel
+    // buttons edge to edge; they take the icon box More Options has.
     setIcon(previousButton, assets, "iconarrowup");
+    previousButton.setImageSize(iconSize, iconSize);
     addAndMakeVisible(previousButton);
     setIcon(nextButton, assets, "iconarrowdown");
+    nextButton.setImageSize(iconSize, iconSize);
     addAndMakeVisible(nextButton);
     setIcon(backButton, assets, "iconarrowleft");
+    backButton.setImageSize(iconSize, iconSize);
     addChildComponent(backButton);
     save.setEnabled(false);
     addAndMakeVisible(save);
