@@ -200,6 +200,40 @@ TEST_F(BuiltInAssets, FacesCasesAndStripsHaveTheirSizes)
     }
 }
 
+// A legend's figures stand where the knob points for the values they print: 0 to 10 over the
+// eleven positions of the knob's sweep, the 5 straight up; nothing between two of them.
+TEST_F(BuiltInAssets, LegendFiguresStandWhereTheKnobPointsForTheirValues)
+{
+    const DIRIExtensionManager looks(*catalog_, [] { return 2; });
+    for (const char* kind : {"numbers", "zeroten"})
+    {
+        SCOPED_TRACE(kind);
+        const auto* index = catalog_->legends().asset(kind, 1, 2);
+        ASSERT_NE(index, nullptr);
+        juce::Image legend;
+        ASSERT_TRUE(catalog_->imageAt(*index, legend));
+        ASSERT_EQ(legend.getWidth(), 192);
+        const auto inkNear = [&](float degrees)
+        {
+            const float radius = 192.0f * 0.43f;
+            const auto radians = juce::degreesToRadians(degrees);
+            const auto centre = juce::Point<int>(juce::roundToInt(96.0f + radius * std::sin(radians)),
+                                                 juce::roundToInt(96.0f - radius * std::cos(radians)));
+            int ink = 0;
+            for (int y = centre.y - 3; y <= centre.y + 3; ++y)
+                for (int x = centre.x - 3; x <= centre.x + 3; ++x)
+                    ink += legend.getPixelAt(x, y).getAlpha() > 128 ? 1 : 0;
+            return ink;
+        };
+        for (int value = 0; value <= 10; ++value)
+        {
+            EXPECT_GT(inkNear(-135.0f + 27.0f * static_cast<float>(value)), 0) << "value " << value;
+        }
+        EXPECT_EQ(inkNear(-13.5f), 0) << "between 4 and 5";
+        EXPECT_EQ(inkNear(13.5f), 0) << "between 5 and 6";
+    }
+}
+
 // The pointer of frame 00 points to -135 degrees, 45 to straight up, 90 to +135 degrees.
 TEST_F(BuiltInAssets, KnobFramesPointWhereTheirValueSays)
 {

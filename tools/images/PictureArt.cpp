@@ -184,12 +184,17 @@ void paintLegend(const Job& job, Graphics& g, const std::string& kind)
     }
     if (kind == "numbers")
     {
-        // 1 to 10 spread over the same sweep.
-        g.setColour(Colour(0xfff0f0f0));
-        g.setFont(font(size * 0.085f));
-        for (int n = 1; n <= 10; ++n)
+        // The figures of the values 0 to 10 at the very positions the knob points to for them, each
+        // over a short tick.
+        g.setFont(font(size * 0.08f));
+        for (int n = 0; n <= 10; ++n)
         {
-            const float degrees = -135.0f + 30.0f * static_cast<float>(n - 1);
+            const float degrees = -135.0f + 27.0f * static_cast<float>(n);
+            g.setColour(Colour(0xffd8d8d8));
+            g.drawLine(juce::Line<float>(onCircle(centre, size * 0.335f, degrees),
+                                         onCircle(centre, size * 0.365f, degrees)),
+                       std::max(1.0f, size * 0.012f));
+            g.setColour(Colour(0xfff0f0f0));
             g.drawText(juce::String(n),
                        Rectangle<float>(size * 0.14f, size * 0.1f)
                            .withCentre(onCircle(centre, size * 0.43f, degrees)),
@@ -375,6 +380,166 @@ void paintScene(const Job& job, Graphics& g, const juce::String& title, Colour a
     }
 }
 
+// Draws a picture designed at w x h into the job's size, keeping its proportions, centred.
+template <typename Drawing>
+void paintScaled(const Job& job, Graphics& g, float w, float h, Drawing&& drawing)
+{
+    const float s = std::min(static_cast<float>(job.width) / w, static_cast<float>(job.height) / h);
+    const juce::Graphics::ScopedSaveState state(g);
+    g.addTransform(juce::AffineTransform::scale(s).translated(
+        (static_cast<float>(job.width) - w * s) / 2.0f, (static_cast<float>(job.height) - h * s) / 2.0f));
+    drawing();
+}
+
+// An amplifier face as the unit pictures draw it, with a row of knobs on its panel as the editor
+// lays them, its top-left at (x, y), scaled.
+void paintFaceScaled(Graphics& g, const std::string& subject, float x, float y, float scale)
+{
+    const juce::Graphics::ScopedSaveState state(g);
+    g.addTransform(juce::AffineTransform::scale(scale).translated(x, y));
+    paintFaceAt(g, subject, faceHeight);
+    const Colour body = colourFor(subject + "knob", 0.45f, 0.8f);
+    for (int i = 0; i < 5; ++i)
+    {
+        const juce::Point<float> centre(40.0f + 1192.0f * (static_cast<float>(i) + 0.5f) / 5.0f, 250.0f);
+        const float r = 66.0f;
+        g.setColour(Colour(0x50000000));
+        g.fillEllipse(Rectangle<float>(r * 2.2f, r * 2.2f).withCentre(centre.translated(0, 8)));
+        g.setGradientFill(juce::ColourGradient(body.brighter(0.4f), centre.x - r * 0.6f, centre.y - r * 0.7f,
+                                               body.darker(0.4f), centre.x + r * 0.7f, centre.y + r, true));
+        g.fillEllipse(Rectangle<float>(r * 2, r * 2).withCentre(centre));
+        g.setColour(body.darker(0.7f));
+        g.drawEllipse(Rectangle<float>(r * 2, r * 2).withCentre(centre), 5);
+        const float degrees = -135.0f + 54.0f * static_cast<float>(i + 1);
+        g.setColour(Colour(0xff1a1a1a));
+        g.drawLine(
+            juce::Line<float>(onCircle(centre, r * 0.2f, degrees), onCircle(centre, r * 0.9f, degrees)), 12);
+    }
+}
+
+void paintUsbSymbol(Graphics& g, juce::Point<float> at, float size, Colour colour)
+{
+    g.setColour(colour);
+    const float stroke = size * 0.09f;
+    g.drawLine(at.x - size * 0.5f, at.y, at.x + size * 0.45f, at.y, stroke);
+    g.drawLine(at.x - size * 0.15f, at.y, at.x + size * 0.1f, at.y - size * 0.28f, stroke);
+    g.drawLine(at.x + size * 0.1f, at.y - size * 0.28f, at.x + size * 0.3f, at.y - size * 0.28f, stroke);
+    g.drawLine(at.x + size * 0.0f, at.y, at.x + size * 0.2f, at.y + size * 0.26f, stroke);
+    g.fillEllipse(Rectangle<float>(size * 0.18f, size * 0.18f).withCentre({at.x - size * 0.55f, at.y}));
+    g.fillRect(
+        Rectangle<float>(size * 0.14f, size * 0.14f).withCentre({at.x + size * 0.34f, at.y - size * 0.28f}));
+    g.fillEllipse(
+        Rectangle<float>(size * 0.13f, size * 0.13f).withCentre({at.x + size * 0.24f, at.y + size * 0.26f}));
+    juce::Path head;
+    head.addTriangle(at.x + size * 0.45f, at.y - size * 0.1f, at.x + size * 0.62f, at.y, at.x + size * 0.45f,
+                     at.y + size * 0.1f);
+    g.fillPath(head);
+}
+
+// How the editor meets the amplifier: a laptop showing a chain, its USB cable, the amplifier.
+// Transparent round the drawing, so it stands clear of the title above it.
+void paintConnectUsb(const Job& job, Graphics& g)
+{
+    paintScaled(job, g, 515.0f, 298.0f,
+                [&g]
+                {
+                    g.setColour(Colour(0x38000000));
+                    g.fillEllipse(24, 236, 228, 20);
+                    g.fillEllipse(290, 236, 214, 20);
+                    // The laptop: lid with its display, then the keyboard half.
+                    const Rectangle<float> lid(52, 70, 172, 122);
+                    g.setColour(Colour(0xff2c3134));
+                    g.fillRoundedRectangle(lid, 9);
+                    g.setColour(Colour(0xff454c51));
+                    g.drawRoundedRectangle(lid, 9, 2);
+                    const auto display = lid.reduced(10, 10);
+                    g.setGradientFill(juce::ColourGradient(Colour(0xff1f2a2c), display.getX(), display.getY(),
+                                                           Colour(0xff101416), display.getRight(),
+                                                           display.getBottom(), false));
+                    g.fillRect(display);
+                    const float line = display.getCentreY() + 6;
+                    g.setColour(Colour(0xff353535));
+                    g.drawLine(display.getX() + 8, line, display.getRight() - 8, line, 3);
+                    const Colour slots[] = {Colour(0xff3f8f6b), Colour(0xffc9a445), Colour(0xff5a7fa8)};
+                    const float widths[] = {20, 46, 20};
+                    float x = display.getX() + 18;
+                    for (int i = 0; i < 3; ++i)
+                    {
+                        const float h = i == 1 ? 40.0f : 30.0f;
+                        g.setColour(slots[i]);
+                        g.fillRoundedRectangle(x, line - h / 2, widths[i], h, 3);
+                        x += widths[i] + 18;
+                    }
+                    juce::Path base;
+                    base.startNewSubPath(30, 194);
+                    base.lineTo(246, 194);
+                    base.lineTo(232, 214);
+                    base.lineTo(44, 214);
+                    base.closeSubPath();
+                    g.setColour(Colour(0xff50575c));
+                    g.fillPath(base);
+                    g.setColour(Colour(0xff2a2e31));
+                    g.fillRoundedRectangle(112, 196, 52, 4, 2);
+                    g.setColour(Colour(0xff6a7278));
+                    g.drawLine(30, 194, 246, 194, 1.5f);
+                    // The amplifier, drawn as its picture.
+                    paintFaceScaled(g, "kestrin qz", 296, 66, 0.165f);
+                    // The cable, from the laptop's side to the amplifier's panel, with its plugs.
+                    juce::Path cable;
+                    cable.startNewSubPath(250, 204);
+                    cable.cubicTo(290, 204, 262, 150, 300, 138);
+                    g.setColour(Colour(0xff161616));
+                    g.strokePath(cable, juce::PathStrokeType(6, juce::PathStrokeType::curved,
+                                                             juce::PathStrokeType::rounded));
+                    g.setColour(Colour(0xff3a3a3a));
+                    g.strokePath(cable, juce::PathStrokeType(2, juce::PathStrokeType::curved,
+                                                             juce::PathStrokeType::rounded));
+                    g.setColour(Colour(0xff8c9497));
+                    g.fillRoundedRectangle(240, 198, 14, 12, 2);
+                    g.fillRoundedRectangle(296, 132, 10, 11, 2);
+                    paintUsbSymbol(g, {268, 246}, 26, Colour(0xff809699));
+                });
+}
+
+// The About window's splash: the three amplifiers of the line on a lit stage.
+void paintSplash(const Job& job, Graphics& g)
+{
+    paintScaled(job, g, 1024.0f, 640.0f,
+                [&g]
+                {
+                    // Light from above and a glow behind the amplifiers.
+                    g.setGradientFill(juce::ColourGradient(Colour(0x4427925e), 512, 440, Colour(0x0027925e),
+                                                           512, 190, true));
+                    g.fillEllipse(212, 180, 600, 520);
+                    for (const float x : {259.0f, 512.0f, 763.0f})
+                    {
+                        juce::Path cone;
+                        cone.startNewSubPath(x - 24, 170);
+                        cone.lineTo(x + 24, 170);
+                        cone.lineTo(x + 130, 590);
+                        cone.lineTo(x - 130, 590);
+                        cone.closeSubPath();
+                        g.setGradientFill(juce::ColourGradient(Colour(0x00ffffff), x, 170, Colour(0x16ffffff),
+                                                               x, 360, false));
+                        g.fillPath(cone);
+                    }
+                    // The stage floor and the shadows on it.
+                    g.setColour(Colour(0x60000000));
+                    g.fillEllipse(110, 560, 804, 60);
+                    // The two smaller amplifiers behind, then the large one in front.
+                    paintFaceScaled(g, "kestrin qz compact", 132, 372, 0.2f);
+                    paintFaceScaled(g, "dovra qz", 636, 372, 0.2f);
+                    paintFaceScaled(g, "kestrin qz stack", 346, 308, 0.26f);
+                    // A rim of light along the stage's edge.
+                    g.setGradientFill(juce::ColourGradient(Colour(0x0027925e), 110, 600, Colour(0xaa27925e),
+                                                           512, 600, false));
+                    g.fillRect(110.0f, 598.0f, 402.0f, 3.0f);
+                    g.setGradientFill(juce::ColourGradient(Colour(0xaa27925e), 512, 600, Colour(0x0027925e),
+                                                           914, 600, false));
+                    g.fillRect(512.0f, 598.0f, 402.0f, 3.0f);
+                });
+}
+
 void paintCloud(const Job& job, Graphics& g)
 {
     const float s = static_cast<float>(job.width) / 120.0f;
@@ -411,11 +576,7 @@ using Painter = std::function<void(const Job&, Graphics&)>;
 const std::map<std::string, Painter>& painters()
 {
     static const std::map<std::string, Painter> table{
-        {"splash",
-         [](const Job& j, Graphics& g)
-         {
-             paintScene(j, g, "SEVO", Colour(0xff27925e));
-         }},
+        {"splash", paintSplash},
         {"logo",
          [](const Job& j, Graphics& g)
          {
@@ -467,11 +628,7 @@ const std::map<std::string, Painter>& painters()
          {
              paintCable(j, g, false);
          }},
-        {"connect-usb",
-         [](const Job& j, Graphics& g)
-         {
-             paintScene(j, g, "CONNECT USB", Colour(0xff809699));
-         }},
+        {"connect-usb", paintConnectUsb},
         {"firmware-updating",
          [](const Job& j, Graphics& g)
          {
