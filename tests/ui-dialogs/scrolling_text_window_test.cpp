@@ -104,8 +104,8 @@ TEST(ScrollingTextWindow, AgreementButtonsSitBelowThePaneAndAnswer)
 class ShownTextWindow
 {
 public:
-    explicit ShownTextWindow(bool buttons)
-        : window(400, 400, "Agreement", "Terms", 200, buttons)
+    explicit ShownTextWindow(bool buttons, int textHeight = 200)
+        : window(400, 400, "Agreement", "Terms", textHeight, buttons)
     {
         result.enter(window);
     }
@@ -139,28 +139,30 @@ const juce::KeyPress returnKey{juce::KeyPress::returnKey};
 const juce::KeyPress escapeKey{juce::KeyPress::escapeKey};
 const juce::KeyPress tabKey{juce::KeyPress::tabKey};
 const juce::KeyPress shiftTab{juce::KeyPress::tabKey, juce::ModifierKeys::shiftModifier, 0};
+const juce::KeyPress downKey{juce::KeyPress::downKey};
 
-// Return agrees unless the focus was moved to "I Disagree"; Escape disagrees; Tab walks "I Agree",
-// "I Disagree", the pane.
+// Return agrees unless the focus was moved to "I Disagree"; Escape disagrees; Tab goes between the
+// two buttons, and a click in the text leaves the focus where it was.
 TEST(ScrollingTextWindow, AgreementKeysAnswerAsTheFocusShows)
 {
     struct Case
     {
         const char* what;
-        bool clickInText;
-        std::vector<juce::KeyPress> keys;
+        std::vector<std::optional<juce::KeyPress>> keys; // nothing: a click in the text
         int expected;
     };
+    const std::optional<juce::KeyPress> click;
     const std::vector<Case> cases{
-        {"Return at open", false, {returnKey}, 1},
-        {"Escape at open", false, {escapeKey}, 0},
-        {"Tab to I Disagree, Return", false, {tabKey, returnKey}, 0},
-        {"Tab to the pane, Return", false, {tabKey, tabKey, returnKey}, 1},
-        {"Tab round to I Agree, Return", false, {tabKey, tabKey, tabKey, returnKey}, 1},
-        {"Shift+Tab back to the pane, Return", false, {shiftTab, returnKey}, 1},
-        {"a click in the text, Return", true, {returnKey}, 1},
-        {"a click in the text, Tab, Return", true, {tabKey, returnKey}, 1},
-        {"a click in the text, Escape", true, {escapeKey}, 0},
+        {"Return at open", {returnKey}, 1},
+        {"Escape at open", {escapeKey}, 0},
+        {"Tab to I Disagree, Return", {tabKey, returnKey}, 0},
+        {"Tab there and back, Return", {tabKey, tabKey, returnKey}, 1},
+        {"Shift+Tab round to I Disagree, Return", {shiftTab, returnKey}, 0},
+        {"a click in the text, Return", {click, returnKey}, 1},
+        {"a click in the text, Tab, Return", {click, tabKey, returnKey}, 0},
+        {"Tab, a click in the text, Return", {tabKey, click, returnKey}, 0},
+        {"a click in the text, Escape", {click, escapeKey}, 0},
+        {"Down in the text, Return", {downKey, returnKey}, 1},
     };
     for (const auto& c : cases)
     {
@@ -169,43 +171,44 @@ TEST(ScrollingTextWindow, AgreementKeysAnswerAsTheFocusShows)
         ASSERT_TRUE(shown.focused());
         EXPECT_TRUE(shown.window.getAgreeButton().hasKeyboardFocus(false))
             << "I Agree holds the focus at open";
-        if (c.clickInText)
-        {
-            shown.clickOn(shown.window.getTextLabel(), {100, 40});
-            ASSERT_TRUE(pumpUntil([&] { return shown.window.getViewport().hasKeyboardFocus(false); }));
-        }
         for (const auto& key : c.keys)
         {
-            shown.press(key);
+            if (key)
+                shown.press(*key);
+            else
+                shown.clickOn(shown.window.getTextLabel(), {100, 40});
             test::pumpPending();
         }
         EXPECT_EQ(shown.answer(), std::optional<int>(c.expected));
     }
 }
 
-TEST(ScrollingTextWindow, FocusMovesBetweenTheButtonsAndThePane)
+TEST(ScrollingTextWindow, FocusGoesBetweenTheButtonsAndTheKeysScrollTheText)
 {
-    ShownTextWindow shown(true);
+    ShownTextWindow shown(true, 2000);
     ASSERT_TRUE(shown.focused());
     auto& w = shown.window;
-    const std::vector<juce::Component*> order{&w.getDisagreeButton(), &w.getViewport(), &w.getAgreeButton()};
-    for (auto* next : order)
+    for (auto* next : {static_cast<juce::Component*>(&w.getDisagreeButton()),
+                       static_cast<juce::Component*>(&w.getAgreeButton())})
     {
         shown.press(tabKey);
         EXPECT_TRUE(pumpUntil([&] { return next->hasKeyboardFocus(false); }));
     }
-    shown.press(shiftTab);
-    EXPECT_TRUE(pumpUntil([&] { return w.getViewport().hasKeyboardFocus(false); }));
-    EXPECT_FALSE(shown.result.value.has_value()) << "moving the focus answers nothing";
+    shown.press(downKey);
+    EXPECT_TRUE(pumpUntil([&] { return w.getViewport().getViewPositionY() > 0; })) << "Down scrolls the text";
+    EXPECT_TRUE(w.getAgreeButton().hasKeyboardFocus(false));
+    test::pumpPending();
+    EXPECT_FALSE(shown.result.value.has_value()) << "moving the focus and scrolling answer nothing";
 }
 
-// Without buttons (the licence texts): Escape closes, Return does nothing.
+// Without buttons (the licence texts): Escape closes, Return does nothing, Down scrolls.
 TEST(ScrollingTextWindow, WithoutButtonsEscapeClosesAndReturnDoesNothing)
 {
-    ShownTextWindow shown(false);
+    ShownTextWindow shown(false, 2000);
     ASSERT_TRUE(shown.focused());
-    EXPECT_TRUE(shown.window.getViewport().hasKeyboardFocus(false)) << "the pane: its arrow keys scroll";
     shown.press(returnKey);
+    shown.press(downKey);
+    EXPECT_TRUE(pumpUntil([&] { return shown.window.getViewport().getViewPositionY() > 0; }));
     test::pumpPending();
     EXPECT_FALSE(shown.result.value.has_value());
     shown.press(escapeKey);

@@ -38,12 +38,13 @@ ScrollingTextWindow::ScrollingTextWindow(int centreX, int centreY, const juce::S
     titleLabel.setBounds(14, 24, getWidth() - 28, static_cast<int>(std::ceil(titleFont.getHeight())));
     content.addAndMakeVisible(titleLabel);
 
-    // The window hands its focus to its first control: "I Agree", or the pane without buttons (its
-    // arrow keys scroll). Tab goes on to "I Disagree" and the pane.
-    setWantsKeyboardFocus(false);
+    // With buttons the window hands its focus to "I Agree" and Tab goes between the two; the pane
+    // takes none, so the focus always sits on a button that shows it, and a click in the text leaves
+    // it there. The pane scrolls by the keys that reach the window.
+    setWantsKeyboardFocus(!showButtons);
+    viewport.setWantsKeyboardFocus(false);
     agreeButton.setExplicitFocusOrder(1);
     disagreeButton.setExplicitFocusOrder(2);
-    viewport.setExplicitFocusOrder(3);
 
     const int paneBottom = showButtons ? paneBottomWithButtons : paneBottomWithoutButtons;
     viewport.setBounds(paneX, paneY, getWidth() - 2 * paneX, getHeight() - paneBottom);
@@ -126,6 +127,8 @@ bool ScrollingTextWindow::keyPressed(const juce::KeyPress& key)
         exitModalState(1);
         return true;
     }
+    if (viewport.keyPressed(key))
+        return true;
     return juce::DocumentWindow::keyPressed(key);
 }
 
