@@ -1,5 +1,7 @@
 #include "ui/toolkit/ScrollingTextWindow.h"
 
+#include "ui/toolkit/Palette.h"
+
 #include "ui-support/GuiTest.h"
 
 #include <gtest/gtest.h>
@@ -199,6 +201,29 @@ TEST(ScrollingTextWindow, FocusGoesBetweenTheButtonsAndTheKeysScrollTheText)
     EXPECT_TRUE(w.getAgreeButton().hasKeyboardFocus(false));
     test::pumpPending();
     EXPECT_FALSE(shown.result.value.has_value()) << "moving the focus and scrolling answer nothing";
+}
+
+// The focused button wears the look-and-feel's ring (the other does not), and it moves with Tab.
+TEST(ScrollingTextWindow, TheFocusedButtonShowsTheRing)
+{
+    ShownTextWindow shown(true);
+    ASSERT_TRUE(shown.focused());
+    auto& w = shown.window;
+    const auto ringOn = [](juce::Button& button)
+    {
+        // The ring lies inside the button's edge, at its middle height.
+        const auto picture = test::paintToImage(button);
+        return test::sameArgb(test::pixelAt(picture, 1, button.getHeight() / 2), Palette::focusIndicator, 8);
+    };
+    EXPECT_TRUE(ringOn(w.getAgreeButton()));
+    EXPECT_FALSE(ringOn(w.getDisagreeButton()));
+    test::savePng(test::paintToImage(w), juce::File("/tmp/agreement-focus-agree.png"));
+
+    shown.press(tabKey);
+    ASSERT_TRUE(pumpUntil([&] { return w.getDisagreeButton().hasKeyboardFocus(false); }));
+    EXPECT_FALSE(ringOn(w.getAgreeButton()));
+    EXPECT_TRUE(ringOn(w.getDisagreeButton()));
+    test::savePng(test::paintToImage(w), juce::File("/tmp/agreement-focus-disagree.png"));
 }
 
 // Without buttons (the licence texts): Escape closes, Return does nothing, Down scrolls.

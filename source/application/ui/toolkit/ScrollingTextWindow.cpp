@@ -42,6 +42,8 @@ ScrollingTextWindow::ScrollingTextWindow(int centreX, int centreY, const juce::S
     // takes none, so the focus always sits on a button that shows it, and a click in the text leaves
     // it there. The pane scrolls by the keys that reach the window.
     setWantsKeyboardFocus(!showButtons);
+    // The look-and-feel rings the focused button, so the user sees where Return goes.
+    getProperties().set(SevoLookAndFeel::focusIndicatorProperty, true);
     viewport.setWantsKeyboardFocus(false);
     agreeButton.setExplicitFocusOrder(1);
     disagreeButton.setExplicitFocusOrder(2);
