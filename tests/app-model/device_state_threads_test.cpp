@@ -248,6 +248,27 @@ TEST_F(DeviceStateTest, UnpluggingTheConnectedAmplifierDisconnectsAndConnectFind
     EXPECT_EQ(closedChooser, 1) << "no amplifier notifies chooseDevice false every time";
 }
 
+TEST_F(DeviceStateTest, AnAmplifierPluggedInAgainAfterItWasLostReconnectsAndSynchronisesOnce)
+{
+    auto lost = std::make_unique<ScopedAttachment<SimAmplifier>>(amplifier(0x37));
+    auto& s = start();
+    ASSERT_TRUE(connectedTo(compact));
+    ASSERT_TRUE(pumpUntil([&] { return !s.synchronising.value; }));
+    lost.reset();
+    ASSERT_TRUE(pumpUntil([&] { return !s.connected.value && !s.deviceOpen.value; }));
+
+    auto sim = amplifier(0x37);
+    ScopedAttachment<SimAmplifier> again(sim);
+    ASSERT_TRUE(connectedTo(compact));
+    ASSERT_TRUE(pumpUntil([&] { return !s.synchronising.value; }));
+    EXPECT_EQ(counts.opened, 2);
+    EXPECT_EQ(counts.disconnected, 1);
+    // One device alone drove the new link: one synchronisation, every message well framed.
+    const auto history = sim->modalHistory();
+    EXPECT_EQ(std::count(history.begin(), history.end(), ::SYNC_BEGIN), 1);
+    EXPECT_TRUE(sim->violations().empty());
+}
+
 TEST_F(DeviceStateTest, AnUpdateModeAmplifierIsListedAndNeverOpened)
 {
     ScopedAttachment<UpdateModeDevice> loader(std::make_shared<UpdateModeDevice>(0x34));

@@ -2,6 +2,7 @@
 // lost answers and the disconnection after too many, the amplifier's own "not connected".
 #include "amp-sim/ScopedAttachment.h"
 #include "amp-sim/SimAmplifier.h"
+#include "common/Waiting.h"
 #include "interface/SevoDeviceConnectionManager.h"
 #include "interface/SevoDeviceModelAccess.h"
 #include "support/StandInModel.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -81,8 +83,16 @@ protected:
               [this](std::int32_t family)
               {
                   auto model = std::make_unique<StandInModel>(family);
-                  std::lock_guard<std::mutex> lock(modelsMutex);
-                  models.push_back(model.get());
+                  std::size_t index = 0;
+                  {
+                      std::lock_guard<std::mutex> lock(modelsMutex);
+                      index = models.size();
+                      models.push_back(model.get());
+                  }
+                  if (modelMade)
+                  {
+                      modelMade(index);
+                  }
                   return model;
               },
               timeoutMs)
@@ -103,6 +113,8 @@ protected:
     ScopedAttachment<SimAmplifier> amp{std::make_shared<SimAmplifier>(0x36)};
     std::mutex modelsMutex;
     std::vector<StandInModel*> models;
+    // Called as each device's model is made, with its place in the order.
+    std::function<void(std::size_t)> modelMade;
     SevoDeviceConnectionManager manager;
     ConnectionLog log{manager};
 };
@@ -189,6 +201,44 @@ TEST_F(ManagerScenario, FlagOfADeviceNoLongerOpenIsIgnored)
     EXPECT_EQ(countSyncStarts(), syncStartsBefore) << "a resync was started";
     EXPECT_EQ(amp->receivedCount(), before);
     EXPECT_EQ(log.entries().size(), 2u);
+}
+
+TEST_F(ManagerScenario, TheOfflineDeviceHasLeftTheLinkBeforeTheAmplifiersDeviceIsMade)
+{
+    // Made when the link has just opened, on this thread: the offline device must be quiet by then,
+    // or its receive thread pumps the link beside the new device's until it is let go.
+    bool offlineQuietFirst = false;
+    modelMade = [&](std::size_t index)
+    {
+        if (index == 1)
+        {
+            offlineQuietFirst = models.front()->countPublications("closing true") == 1;
+        }
+    };
+    manager.connect(stage);
+    ASSERT_TRUE(log.waitFor("connected 8 Kestrin QZ Stage"));
+    EXPECT_TRUE(offlineQuietFirst);
+    EXPECT_EQ(syncBegins(), 1u);
+}
+
+TEST_F(ManagerScenario, ADeviceReplacedByTheNextConnectionSendsNothingOnTheLink)
+{
+    manager.connect(stage);
+    ASSERT_TRUE(log.waitFor("connected 8 Kestrin QZ Stage"));
+    const auto first = manager.device();
+    auto& firstModel = latestModel();
+    manager.disconnect();
+    manager.connect(stage);
+    ASSERT_TRUE(testsupport::eventually([&] { return log.entries().size() == 3; }));
+    ASSERT_TRUE(latestModel().waitForPublication("modal 0,1"));
+    const auto before = amp->receivedCount();
+    // A view that locked the old device before the new connection acts on it.
+    first->requestConnectionStatus();
+    ASSERT_TRUE(firstModel.waitForEvents(
+        [](const std::vector<std::string>& events)
+        { return !events.empty() && events.back() == "device RequestConnectionStatus"; }))
+        << "handled offline";
+    EXPECT_EQ(amp->receivedCount(), before);
 }
 
 class SilentAmplifier : public ManagerScenario

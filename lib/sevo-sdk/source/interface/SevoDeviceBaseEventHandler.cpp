@@ -157,7 +157,9 @@ bool SevoDeviceBaseEventHandler::matchEvent(std::unique_ptr<events::EventBase> e
     {
         return false;
     }
-    if (!link.transport->isConnected())
+    // A closing device has left the link for good: the link may already belong to the device
+    // that replaces it.
+    if (closing || !link.transport->isConnected())
     {
         handleOffline(std::move(event));
         return true;
@@ -371,7 +373,7 @@ void SevoDeviceBaseEventHandler::parkUntilStop()
 bool SevoDeviceBaseEventHandler::receiveTurn()
 {
     const auto link = lockLink();
-    if (!link.transport || !link.translator || !link.transport->isConnected())
+    if (!link.transport || !link.translator || closing || !link.transport->isConnected())
     {
         return false;
     }

@@ -211,6 +211,10 @@ std::shared_ptr<SevoDeviceQZ> SevoDeviceConnectionManager::openDevice(const Devi
         }
         info = DeviceInfo{};
     }
+    else
+    {
+        quietOfflineDevice();
+    }
     if (!link().open(entry))
     {
         SEVO_LOG(spdlog::level::err, "kvex::sevo::interface::SevoDeviceConnectionManager::openDevice",
@@ -233,6 +237,14 @@ std::shared_ptr<SevoDeviceQZ> SevoDeviceConnectionManager::openDevice(const Devi
                                                     { onFirmwareCompatibility(source, compatibility); });
     current->startSync();
     return replaced;
+}
+
+void SevoDeviceConnectionManager::quietOfflineDevice()
+{
+    // Its receive thread would start pumping the link the moment it opens, beside the new device's,
+    // until the device is let go. It only has to leave the link here: ending its threads waits for
+    // callbacks that may be waiting for the lock held now, so that happens once the lock is released.
+    current->prepareToClose();
 }
 
 bool SevoDeviceConnectionManager::closeDevice()

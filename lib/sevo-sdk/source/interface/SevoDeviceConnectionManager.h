@@ -56,6 +56,7 @@ private:
     /// Both give the device they replaced, to be let go outside the lock.
     std::shared_ptr<SevoDeviceQZ> openDevice(const DeviceInfo& info);
     bool closeDevice();
+    void quietOfflineDevice();
     std::shared_ptr<SevoDeviceQZ> makeDevice(std::int32_t deviceType);
     void onConnectedFlag(const SevoDeviceQZ* source, bool connected);
     void onFirmwareCompatibility(const SevoDeviceQZ* source, FirmwareCompatibility compatibility);
