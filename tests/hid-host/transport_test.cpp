@@ -79,7 +79,7 @@ TEST_F(TransportTest, MessagesTravelBothWays)
     std::unique_ptr<CorvaneMessageQZ> answer;
     for (int turn = 0; turn < 10 && !answer; ++turn)
     {
-        transport.receive();
+        transport.receive(kvex::sevo::messaging::IMessageTransport::noRest);
         transport.processMessages();
         if (transport.isMessageWaiting())
         {

@@ -1,11 +1,13 @@
 // The device handler against the simulated amplifier: one request at a time, answers grouped,
 // reports routed, time-outs, late answers, closing, and a knob burst that overflows the queue.
+#include "common/LogCapture.h"
 #include "common/Waiting.h"
 #include "events/AllEvents.h"
 #include "interface/SevoDeviceBaseEventHandler.h"
 #include "support/CountingTransport.h"
 #include "support/GatedTranslator.h"
 #include "support/RecordingModel.h"
+#include "support/RestingTransport.h"
 #include "support/SimLink.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +25,7 @@ using namespace kvex::sevo::events;
 using devicetest::CountingTransport;
 using devicetest::GatedTranslator;
 using devicetest::RecordingModel;
+using devicetest::RestingTransport;
 using devicetest::SimLink;
 using kvex::ampsim::SimAmplifier;
 using kvex::sevo::interface::SevoDeviceBaseEventHandler;
@@ -522,6 +525,74 @@ TEST_F(HandlerScenario, FlushDropsQueuedEventsAndTheHandlerGoesOn)
     {
         EXPECT_FALSE(message.has_retrievepreset());
     }
+}
+
+// The handler over a link that rests until a message to send or an interruption ends the rest: with
+// no clock and no heartbeat, a turn that waited out a rest would never come back.
+class RestingLinkHandler : public testing::Test
+{
+protected:
+    RestingLinkHandler()
+    {
+        handler->setupMsgTransportAndTranslator(transport, translator);
+        handler->setRestLimit(std::chrono::hours(1));
+        handler->resumeReceiving();
+    }
+    ~RestingLinkHandler() override
+    {
+        // A handler that failed to end the rest would never be joined.
+        transport->interruptRest();
+        handler.reset();
+    }
+
+    bool waitUntilResting()
+    {
+        return transport->waitFor([](const RestingTransport::Counts& c) { return c.resting; });
+    }
+
+    std::shared_ptr<RestingTransport> transport = std::make_shared<RestingTransport>();
+    std::shared_ptr<kvex::sevo::messaging::CorvaneMessageTranslatorQZ> translator =
+        std::make_shared<kvex::sevo::messaging::CorvaneMessageTranslatorQZ>();
+    RecordingModel model;
+    std::unique_ptr<SevoDeviceBaseEventHandler> handler =
+        std::make_unique<SevoDeviceBaseEventHandler>(&model, patientMs);
+};
+
+TEST_F(RestingLinkHandler, AMessageQueuedWhileTheLinkRestsGoesOutAtOnce)
+{
+    ASSERT_TRUE(waitUntilResting());
+    handler->post(std::make_unique<RequestFirmwareVersionEvent>());
+    ASSERT_TRUE(transport->waitFor([](const RestingTransport::Counts& c) { return c.sent == 1; }));
+    ASSERT_EQ(transport->wire().size(), 1u);
+    EXPECT_TRUE(transport->wire().front().has_firmwareversionrequest());
+    EXPECT_EQ(transport->counts().interruptions, 0u) << "the message alone ended the rest";
+}
+
+TEST_F(RestingLinkHandler, WhileAnAnswerIsAwaitedEveryTurnIsTheOneMillisecondPoll)
+{
+    ASSERT_TRUE(waitUntilResting());
+    handler->post(std::make_unique<RequestFirmwareVersionEvent>());
+    ASSERT_TRUE(transport->waitFor([](const RestingTransport::Counts& c) { return c.sent == 1; }));
+    const auto atSend = transport->counts();
+    ASSERT_TRUE(
+        transport->waitFor([&](const RestingTransport::Counts& c) { return c.polls >= atSend.polls + 20; }))
+        << "a turn rested while the answer was awaited";
+    EXPECT_EQ(transport->counts().rests, atSend.rests);
+
+    transport->deliver(firmware("2.0.6", IS_LAST_ACK));
+    ASSERT_TRUE(model.waitForEventCount(1));
+    EXPECT_EQ(model.events(), std::vector<std::string>{"Firmware(2.0.6)"});
+    EXPECT_TRUE(waitUntilResting()) << "answered and idle, the link rests again";
+}
+
+TEST_F(RestingLinkHandler, ClosingEndsARestAndIsAcknowledged)
+{
+    ASSERT_TRUE(waitUntilResting());
+    kvex::test::LogCapture log;
+    handler->prepareToClose();
+    EXPECT_FALSE(transport->counts().resting);
+    EXPECT_EQ(log.text().find("Timed out while preparing to close"), std::string::npos);
+    EXPECT_EQ(model.publications(), std::vector<std::string>{"closing true"});
 }
 
 TEST(HandlerOffline, EventsGoToTheModelAndNodeReplacementsAreAnsweredLocally)

@@ -28,7 +28,8 @@ class AbsentTransport : public messaging::IMessageTransport
 public:
     bool isConnected() override { return false; }
     bool send(std::unique_ptr<CorvaneMessageQZ>) override { return false; }
-    void receive() override {}
+    void receive(std::chrono::milliseconds) override {}
+    void interruptRest() override {}
     void processMessages() override {}
     bool isMessageWaiting() override { return false; }
     std::unique_ptr<CorvaneMessageQZ> retrieveDecodedMessage() override { return nullptr; }

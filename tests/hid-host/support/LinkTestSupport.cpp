@@ -71,9 +71,9 @@ std::vector<std::pair<int, int>> chunkHeaders(const std::vector<kvex::ampsim::Re
     return headers;
 }
 
-OpenLink::OpenLink(std::uint16_t productId)
+OpenLink::OpenLink(std::uint16_t productId, std::chrono::nanoseconds heartbeatInterval)
     : amp_(std::make_shared<kvex::ampsim::NormalModeDevice>(productId))
-    , link_(std::make_unique<kvex::QZMessageManager>(clock_.function()))
+    , link_(std::make_unique<kvex::QZMessageManager>(clock_.function(), heartbeatInterval))
 {
     const auto kind = kvex::qzProductKind(productId);
     link_->open(kvex::QZDeviceEntry{kind.value_or(0), productId});

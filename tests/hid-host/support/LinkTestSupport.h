@@ -7,6 +7,7 @@
 #include "CorvaneMessageQZ.pb.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -52,7 +53,9 @@ std::vector<std::pair<int, int>> chunkHeaders(const std::vector<kvex::ampsim::Re
 class OpenLink
 {
 public:
-    explicit OpenLink(std::uint16_t productId = kvex::ampsim::NormalModeDevice::kestrinCompact);
+    explicit OpenLink(
+        std::uint16_t productId = kvex::ampsim::NormalModeDevice::kestrinCompact,
+        std::chrono::nanoseconds heartbeatInterval = kvex::QZMessageManager::defaultHeartbeatInterval);
     ~OpenLink();
 
     kvex::QZMessageManager& link() { return *link_; }

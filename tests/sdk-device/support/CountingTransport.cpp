@@ -30,14 +30,20 @@ bool CountingTransport::send(std::unique_ptr<CorvaneMessageQZ> message)
     return accepted;
 }
 
-void CountingTransport::receive()
+void CountingTransport::receive(std::chrono::milliseconds restLimit)
 {
     {
         std::lock_guard<std::mutex> lock(mutex);
         ++polls_;
+        restingPolls_ += restLimit > noRest ? 1 : 0;
         changed.notify_all();
     }
-    inner->receive();
+    inner->receive(restLimit);
+}
+
+void CountingTransport::interruptRest()
+{
+    inner->interruptRest();
 }
 
 void CountingTransport::processMessages()
@@ -59,6 +65,12 @@ std::size_t CountingTransport::polls() const
 {
     std::lock_guard<std::mutex> lock(mutex);
     return polls_;
+}
+
+std::size_t CountingTransport::restingPolls() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return restingPolls_;
 }
 
 bool CountingTransport::waitForSends(std::size_t count) const

@@ -2,6 +2,7 @@
 
 #include "messaging/IMessageTransport.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <memory>
@@ -20,12 +21,15 @@ public:
 
     bool isConnected() override;
     bool send(std::unique_ptr<CorvaneMessageQZ> message) override;
-    void receive() override;
+    void receive(std::chrono::milliseconds restLimit) override;
+    void interruptRest() override;
     void processMessages() override;
     bool isMessageWaiting() override;
     std::unique_ptr<CorvaneMessageQZ> retrieveDecodedMessage() override;
 
     std::size_t polls() const;
+    /// Polls that were allowed to rest on a quiet link.
+    std::size_t restingPolls() const;
     /// Waits until at least count requests were handed over (a bound keeps a broken test from hanging).
     bool waitForSends(std::size_t count) const;
     bool waitForPolls(std::size_t count) const;
@@ -36,6 +40,7 @@ private:
     mutable std::condition_variable changed;
     std::size_t sends = 0;
     std::size_t polls_ = 0;
+    std::size_t restingPolls_ = 0;
 };
 
 } // namespace devicetest

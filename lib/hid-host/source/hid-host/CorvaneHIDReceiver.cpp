@@ -9,27 +9,28 @@ namespace kvex
 
 CorvaneHIDReceiver::CorvaneHIDReceiver() = default;
 
-void CorvaneHIDReceiver::receive(hid_device* device, int timeoutMs)
+bool CorvaneHIDReceiver::receive(hid_device* device, int timeoutMs)
 {
     if (device == nullptr)
     {
         linkError(
             "(kvex::CorvaneHIDReceiver::receive()) Tried to poll a NULL device. Returning immediately.");
-        return;
+        return false;
     }
     std::array<std::uint8_t, slotSize> report{};
     const int count = hid_read_timeout(device, report.data(), report.size(), timeoutMs);
     if (count < 0)
     {
         linkError("(kvex::CorvaneHIDReceiver::receive()) Error during receive.");
-        return;
+        return false;
     }
     if (count == 0)
     {
-        return;
+        return false;
     }
     // The first delivered byte is not part of the chunk.
     queueMessage(ByteBuffer(report.begin() + 1, report.begin() + count));
+    return true;
 }
 
 bool CorvaneHIDReceiver::queueMessage(const ByteBuffer& chunk)

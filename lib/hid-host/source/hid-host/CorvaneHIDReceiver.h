@@ -24,8 +24,9 @@ public:
 
     CorvaneHIDReceiver();
 
-    // One poll, waiting at most timeoutMs for a report (0: only what is already there).
-    void receive(hid_device* device, int timeoutMs = readTimeoutMs);
+    // One poll, waiting at most timeoutMs for a report (0: only what is already there). True when a
+    // report arrived, also one the full ring had to drop.
+    bool receive(hid_device* device, int timeoutMs = readTimeoutMs);
     // Refuses (false, with its line) when 76 chunks wait; bytes beyond a slot are cut.
     bool queueMessage(const ByteBuffer& chunk);
     // The oldest chunk, exactly as many bytes as were delivered; null when the ring is empty.

@@ -62,9 +62,10 @@ QZMessageManager::QZMessageManager()
 {
 }
 
-QZMessageManager::QZMessageManager(Clock clock)
+QZMessageManager::QZMessageManager(Clock clock, std::chrono::nanoseconds heartbeatInterval)
     : clock_(clock ? std::move(clock) : Clock(steadyNow))
     , lastSendTime_(clock_())
+    , heartbeatInterval_(heartbeatInterval.count())
     , sendChunkPtr_(std::make_shared<ByteBuffer>(chunkSize_, 0))
 {
 }
@@ -99,6 +100,7 @@ bool QZMessageManager::open(const QZDeviceEntry& entry)
     }
     // Set before the device is published: a receive thread that sees the device reads it.
     lastSendTime_ = now();
+    lastTrafficTime_ = lastSendTime_;
     device_ = device;
     return true;
 }
@@ -126,6 +128,7 @@ void QZMessageManager::resetState()
     {
         std::lock_guard<std::mutex> lock(queueMutex_);
         messageSendQueue_.clear();
+        restInterrupted_ = false;
     }
     sendMessagePtr_.reset();
     sendingHeartbeat_ = false;
@@ -198,19 +201,72 @@ bool QZMessageManager::sendMessage(std::unique_ptr<CorvaneMessageQZ> message)
     {
         return false;
     }
-    std::lock_guard<std::mutex> lock(queueMutex_);
-    // Checked again: the lock is not held across the encoding.
-    if (!messageSendQueue_.empty())
     {
-        return false;
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        // Checked again: the lock is not held across the encoding.
+        if (!messageSendQueue_.empty())
+        {
+            return false;
+        }
+        messageSendQueue_.push_back(std::move(bytes));
     }
-    messageSendQueue_.push_back(std::move(bytes));
+    restCondition_.notify_all();
     return true;
 }
 
-void QZMessageManager::receive()
+void QZMessageManager::receive(std::chrono::milliseconds restLimit)
 {
-    receiver_.receive(device_.load(), hasOutgoing() ? 0 : CorvaneHIDReceiver::readTimeoutMs);
+    hid_device* device = device_.load();
+    const auto restFor = restTime(restLimit);
+    // First what is already there: an amplifier that has begun to talk ends a rest before it begins.
+    const int readTimeoutMs = restFor.count() > 0 || hasOutgoing() ? 0 : CorvaneHIDReceiver::readTimeoutMs;
+    if (receiver_.receive(device, readTimeoutMs))
+    {
+        lastTrafficTime_ = now();
+        return;
+    }
+    if (restFor.count() > 0)
+    {
+        rest(restFor);
+    }
+}
+
+std::chrono::nanoseconds QZMessageManager::restTime(std::chrono::milliseconds restLimit)
+{
+    if (restLimit <= std::chrono::milliseconds(CorvaneHIDReceiver::readTimeoutMs) || !isQuiet())
+    {
+        return std::chrono::nanoseconds::zero();
+    }
+    // The heartbeat keeps its period: the rest ends when it falls due.
+    const std::chrono::nanoseconds untilHeartbeat(lastSendTime_ + heartbeatInterval_ - now());
+    return std::max(std::chrono::nanoseconds::zero(),
+                    std::min<std::chrono::nanoseconds>(restLimit, untilHeartbeat));
+}
+
+bool QZMessageManager::isQuiet()
+{
+    const std::chrono::nanoseconds sinceTraffic(now() - lastTrafficTime_);
+    return sinceTraffic >= quietAfter && !hasOutgoing() && receiver_.waiting() == 0 && !reassembly_ &&
+           !msgWaiting_;
+}
+
+void QZMessageManager::rest(std::chrono::nanoseconds duration)
+{
+    std::unique_lock<std::mutex> lock(queueMutex_);
+    resting_ = true;
+    restCondition_.wait_for(lock, duration,
+                            [this] { return restInterrupted_ || !messageSendQueue_.empty(); });
+    resting_ = false;
+    restInterrupted_ = false;
+}
+
+void QZMessageManager::interruptRest()
+{
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        restInterrupted_ = true;
+    }
+    restCondition_.notify_all();
 }
 
 bool QZMessageManager::hasOutgoing()
@@ -359,6 +415,10 @@ bool QZMessageManager::attemptBeginMessageSend()
     }
     bytesSent_ = static_cast<std::uint16_t>(bytesSent_ + step.count);
     lastSendTime_ = now();
+    if (!sendingHeartbeat_)
+    {
+        lastTrafficTime_ = lastSendTime_;
+    }
     return true;
 }
 
@@ -385,6 +445,7 @@ bool QZMessageManager::continueMessageSend()
     }
     bytesSent_ = static_cast<std::uint16_t>(bytesSent_ + step.count);
     lastSendTime_ = now();
+    lastTrafficTime_ = lastSendTime_;
     if (step.type == lastChunkType)
     {
         multiChunk_ = false;

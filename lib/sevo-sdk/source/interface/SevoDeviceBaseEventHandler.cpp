@@ -378,8 +378,8 @@ bool SevoDeviceBaseEventHandler::receiveTurn()
         return false;
     }
     awaitHandOff();
-    // The link's read time-out paces the loop.
-    link.transport->receive();
+    // The link's read time-out paces the loop, or its rest while it is quiet.
+    link.transport->receive(restLimit());
     link.transport->processMessages();
     if (!link.transport->isMessageWaiting())
     {
@@ -398,6 +398,16 @@ bool SevoDeviceBaseEventHandler::receiveTurn()
         route(std::move(event), responseType, answerCase, *link.translator);
     }
     return true;
+}
+
+std::chrono::milliseconds SevoDeviceBaseEventHandler::restLimit() const
+{
+    // An answer awaited may start arriving at any moment: it gets the 1 ms turns.
+    if (awaitingResponse || finalAnswerAwaited)
+    {
+        return messaging::IMessageTransport::noRest;
+    }
+    return std::chrono::milliseconds(restLimitMs.load());
 }
 
 void SevoDeviceBaseEventHandler::route(std::unique_ptr<events::EventBase> event, int responseType,
@@ -563,6 +573,11 @@ void SevoDeviceBaseEventHandler::prepareToClose()
         std::lock_guard<std::mutex> lock(handOffMutex);
     }
     handOffCondition.notify_all();
+    // After closing is set: a receive thread resting on the link wakes to see it.
+    if (const auto link = lockLink(); link.transport)
+    {
+        link.transport->interruptRest();
+    }
     if (!receiveThread)
     {
         return;

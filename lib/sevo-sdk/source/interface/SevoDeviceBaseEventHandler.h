@@ -71,6 +71,13 @@ public:
     /// Applies from the next hand-off on.
     void setHandOffLimit(std::chrono::milliseconds limit) { handOffLimitMs = limit.count(); }
 
+    /// How long the receive thread may rest on a quiet link while no answer is awaited, instead of
+    /// polling every millisecond. A message to send, the heartbeat's time and closing end a rest at
+    /// once; only a report the amplifier starts on its own can wait for it.
+    static constexpr std::chrono::milliseconds defaultRestLimit{20};
+    /// Applies from the next turn on.
+    void setRestLimit(std::chrono::milliseconds limit) { restLimitMs = limit.count(); }
+
 protected:
     /// The wait for the final answer of what matchEvent sent.
     void afterEvent() override;
@@ -94,6 +101,7 @@ private:
 
     void receiveLoop();
     bool receiveTurn();
+    std::chrono::milliseconds restLimit() const;
     void beginHandOff();
     void endHandOff();
     void awaitHandOff();
@@ -162,6 +170,7 @@ private:
     std::condition_variable handOffCondition;
     bool handOffPending = false; // guarded by handOffMutex
     std::atomic<std::int64_t> handOffLimitMs{defaultHandOffLimit.count()};
+    std::atomic<std::int64_t> restLimitMs{defaultRestLimit.count()};
 };
 
 } // namespace kvex::sevo::interface

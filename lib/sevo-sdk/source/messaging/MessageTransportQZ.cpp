@@ -33,9 +33,14 @@ bool MessageTransportQZ::send(std::unique_ptr<CorvaneMessageQZ> message)
     return false;
 }
 
-void MessageTransportQZ::receive()
+void MessageTransportQZ::receive(std::chrono::milliseconds restLimit)
 {
-    link().receive();
+    link().receive(restLimit);
+}
+
+void MessageTransportQZ::interruptRest()
+{
+    link().interruptRest();
 }
 
 void MessageTransportQZ::processMessages()

@@ -11,7 +11,8 @@ class MessageTransportQZ : public IMessageTransport
 public:
     bool isConnected() override;
     bool send(std::unique_ptr<CorvaneMessageQZ> message) override;
-    void receive() override;
+    void receive(std::chrono::milliseconds restLimit) override;
+    void interruptRest() override;
     void processMessages() override;
     bool isMessageWaiting() override;
     std::unique_ptr<CorvaneMessageQZ> retrieveDecodedMessage() override;
