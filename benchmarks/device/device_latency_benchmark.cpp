@@ -1,6 +1,7 @@
 // Time from the device's setParameter to the simulated amplifier holding the decoded message, with
 // the simulator unpaced and paced (one report per millisecond each way). Each iteration starts with
-// the handler idle: the previous answer has been read.
+// the handler idle: the previous answer has been read, 3 ms ago (the link still busy) or 50 ms ago
+// (the link gone quiet, so a turn of the knob finds it resting).
 #include "amp-sim/ScopedAttachment.h"
 #include "amp-sim/SimAmplifier.h"
 #include "hid-host/QZMessageManager.h"
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <string>
 #include <thread>
 
 using namespace kvex::sevo;
@@ -24,6 +26,7 @@ namespace
 void setParameterToAmplifier(benchmark::State& state)
 {
     const bool paced = state.range(0) != 0;
+    const auto pause = std::chrono::milliseconds(state.range(1));
     model::NodeModelFactory::instance().createNodeModel("DIRI_ShimmerVerb", 2, "reverb");
     kvex::ampsim::ScopedAttachment<kvex::ampsim::SimAmplifier> amp(
         std::make_shared<kvex::ampsim::SimAmplifier>());
@@ -46,15 +49,22 @@ void setParameterToAmplifier(benchmark::State& state)
             {
                 std::this_thread::sleep_for(std::chrono::microseconds(100));
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+            std::this_thread::sleep_for(pause);
             state.ResumeTiming();
         }
         device.prepareToClose();
     }
     link.close();
-    state.SetLabel(paced ? "paced" : "unpaced");
+    state.SetLabel(std::string(paced ? "paced" : "unpaced") +
+                   (pause.count() > 20 ? ", quiet link" : ", busy link"));
 }
 
 } // namespace
 
-BENCHMARK(setParameterToAmplifier)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(setParameterToAmplifier)->Args({0, 3})->Args({1, 3})->UseRealTime()->Unit(benchmark::kMicrosecond);
+// A fixed count: the pauses are not timed, so the library would run it for minutes to fill its time.
+BENCHMARK(setParameterToAmplifier)
+    ->Args({1, 50})
+    ->Iterations(200)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
