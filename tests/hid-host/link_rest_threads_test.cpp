@@ -66,6 +66,13 @@ INSTANTIATE_TEST_SUITE_P(
                  milliseconds(1)},
         RestCase{"HeartbeatDue", [](OpenLink& l) { l.clock().advanceMs(1000); }, longRest,
                  nanoseconds::zero()},
+        RestCase{"Closed",
+                 [](OpenLink& l)
+                 {
+                     l.link().close();
+                     l.clock().advanceMs(500);
+                 },
+                 longRest, nanoseconds::zero()},
         RestCase{"ShortLimit", [](OpenLink& l) { l.clock().advanceMs(500); }, milliseconds(5),
                  milliseconds(5)},
         RestCase{"LimitOfTheReadTimeOut", [](OpenLink& l) { l.clock().advanceMs(500); }, milliseconds(1),

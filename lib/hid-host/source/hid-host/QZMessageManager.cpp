@@ -233,7 +233,7 @@ void QZMessageManager::receive(std::chrono::milliseconds restLimit)
 
 std::chrono::nanoseconds QZMessageManager::restTime(std::chrono::milliseconds restLimit)
 {
-    if (restLimit <= std::chrono::milliseconds(CorvaneHIDReceiver::readTimeoutMs) || !isQuiet())
+    if (restLimit <= std::chrono::milliseconds(CorvaneHIDReceiver::readTimeoutMs) || !isOpen() || !isQuiet())
     {
         return std::chrono::nanoseconds::zero();
     }
