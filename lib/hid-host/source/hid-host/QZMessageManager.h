@@ -43,6 +43,9 @@ public:
     static constexpr std::uint16_t maxMessageSize = 4000;
 
     static constexpr std::chrono::nanoseconds defaultHeartbeatInterval{1'000'000'000};
+    // After the last report read or the last chunk of a message written (not a heartbeat) the link
+    // counts as busy this long: an amplifier that is talking or answering gets the 1 ms turns.
+    static constexpr std::chrono::milliseconds quietAfter{20};
 
     QZMessageManager();
     // Tests slow the heartbeat down so that only what they do ends a rest.
@@ -64,10 +67,6 @@ public:
     // Queues one encoded envelope; false when nothing is open, when a message already waits to go out,
     // or when the envelope does not encode. The envelope is consumed in every case.
     bool sendMessage(std::unique_ptr<CorvaneMessageQZ> message);
-    // After the last report read or the last chunk of a message written (not a heartbeat) the link
-    // counts as busy this long: an amplifier that is talking or answering gets the 1 ms turns.
-    static constexpr std::chrono::milliseconds quietAfter{20};
-
     // One poll of the amplifier. It waits for a report (the read time-out paces the receive thread)
     // only while nothing waits to go out: a queued message or the rest of one goes at the next step.
     // Given a rest limit above the read time-out, a quiet link (restTime) takes what report is already
