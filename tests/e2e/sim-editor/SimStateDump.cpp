@@ -39,6 +39,9 @@ nlohmann::json describe(juce::Component& component, bool showing)
         node["text"] = text;
     if (!component.getName().isEmpty())
         node["name"] = component.getName().toStdString();
+    // The one component with the keyboard focus, where typed keys go.
+    if (component.hasKeyboardFocus(false))
+        node["focused"] = true;
     if (const auto* slider = dynamic_cast<juce::Slider*>(&component))
         node["value"] = slider->getValue();
     if (const auto* knob = dynamic_cast<ui::Knob*>(&component))

@@ -19,10 +19,12 @@ DialogComponentManager::DialogComponentManager()
     : alive(std::make_shared<DialogComponentManager*>(this))
 {
     backdrop.addKeyListener(this);
+    juce::Desktop::getInstance().addFocusChangeListener(this);
 }
 
 DialogComponentManager::~DialogComponentManager()
 {
+    juce::Desktop::getInstance().removeFocusChangeListener(this);
     backdrop.removeKeyListener(this);
 }
 
@@ -127,6 +129,25 @@ bool DialogComponentManager::keyPressed(const juce::KeyPress&, juce::Component*)
         return false;
     // The key that ends a self-dismissing confirmation travels on, as it always did.
     return !(current && (current->dismissFlags() & DismissFlag::anyInput) != 0);
+}
+
+void DialogComponentManager::globalFocusChanged(juce::Component* focused)
+{
+    if (focused == nullptr || !current || !current->isCurrentlyModal(true) || !current->isShowing())
+        return;
+    if (current.get() == focused || current->isParentOf(focused))
+    {
+        lastFocusedPart = focused;
+        return;
+    }
+    // The window takes the focus itself when the display activates it again (a menu closed, the
+    // user came back to the program): while a dialog is up the keys belong to the dialog, so the
+    // part that had them gets them back.
+    if (lastFocusedPart != nullptr && current->isParentOf(lastFocusedPart.getComponent()) &&
+        lastFocusedPart->isShowing() && lastFocusedPart->getWantsKeyboardFocus())
+        lastFocusedPart->grabKeyboardFocus();
+    else
+        current->grabKeyboardFocus();
 }
 
 } // namespace kvex::sevo::ui

@@ -17,9 +17,8 @@ class DialogComponent;
 // Shows one dialog at a time over the dimmed backdrop, hands its result to a callback, closes
 // dialogs on request or by category, and shows the context menus. While a dialog is up the
 // backdrop keeps key presses from the views behind it (their command keys would act on the preset
-// behind the dialog); key-state changes still reach the window, where the dialog's button
-// shortcuts fire.
-class DialogComponentManager : private juce::KeyListener
+// behind the dialog), and the keyboard focus stays inside the dialog.
+class DialogComponentManager : private juce::KeyListener, private juce::FocusChangeListener
 {
 public:
     using Callback = std::function<void(int result, std::shared_ptr<DialogComponent> dialog)>;
@@ -50,10 +49,13 @@ private:
     void onModalResult(int result, const std::shared_ptr<DialogComponent>& dialog, const Callback& callback,
                        bool hideBackdropAfter);
     bool keyPressed(const juce::KeyPress& key, juce::Component* origin) override;
+    void globalFocusChanged(juce::Component* focused) override;
 
     BlurComponent backdrop;
     juce::PopupMenu menu;
     std::shared_ptr<DialogComponent> current;
+    // The part of the current dialog that had the focus last.
+    juce::Component::SafePointer<juce::Component> lastFocusedPart;
     // Completions run later: they reach the manager only while this token lives.
     std::shared_ptr<DialogComponentManager*> alive;
 };
