@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -17,6 +18,7 @@ using namespace kvex::sevo;
 using namespace kvex::sevo::events;
 using kvex::test::LogCapture;
 using model::SevoDeviceModel;
+using AmpIndex = kvex::sevo::events::AmpIndex;
 using testsupport::DeviceHandlerStub;
 using testsupport::presetJson;
 using testsupport::PublicationLog;
@@ -280,6 +282,103 @@ TEST_F(DeviceModelPresetsTest, OutOfRangeMovesAndSwapsRaiseTheListsErrors)
     EXPECT_TRUE(log.take().empty());
     model.shiftPreset(0, 3);
     EXPECT_EQ(model.presetList().signalChainModel(2).presetInfo().deviceName(), "FIRST   PRESET  ");
+}
+
+// The amplifier goes on playing the preset it loaded, wherever a move puts it: the current slot
+// follows that preset, and the slot it now shows is published.
+struct FollowCase
+{
+    const char* name;
+    std::function<void(SevoDeviceModel&)> move;
+    AmpIndex loaded;
+    AmpIndex expected;
+};
+
+class CurrentSlotFollowsTest : public DeviceModelPresetsTest, public testing::WithParamInterface<FollowCase>
+{
+};
+
+TEST_P(CurrentSlotFollowsTest, TheLoadedPresetKeepsPlayingInItsNewSlot)
+{
+    const auto& c = GetParam();
+    model._load(c.loaded);
+    const auto playing = model.currentSignalChain().presetInfo().deviceName();
+    log.take();
+    c.move(model);
+    EXPECT_EQ(model.currentPresetIndex(), c.expected);
+    EXPECT_EQ(model.presetList().signalChainModel(c.expected).presetInfo().deviceName(), playing);
+    const auto published = log.take();
+    ASSERT_FALSE(published.empty());
+    EXPECT_EQ(published.front(), "presetList 3");
+    if (c.expected != c.loaded)
+    {
+        ASSERT_EQ(published.size(), 2u);
+        EXPECT_EQ(published[1], "listInfo slot=" + std::to_string(c.expected) + " name='" +
+                                    testsupport::displayNameOf(playing) + "' edited=0");
+    }
+    else
+    {
+        EXPECT_EQ(published.size(), 1u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, CurrentSlotFollowsTest,
+    testing::Values(
+        FollowCase{"ShiftOfTheLoadedSlotDown", [](SevoDeviceModel& m) { m.shiftPreset(0, 3); }, 0, 2},
+        FollowCase{"ShiftOfTheLoadedSlotUp", [](SevoDeviceModel& m) { m.shiftPreset(2, 0); }, 2, 0},
+        FollowCase{"ShiftPastTheLoadedSlotUp", [](SevoDeviceModel& m) { m.shiftPreset(2, 0); }, 1, 2},
+        FollowCase{"ShiftPastTheLoadedSlotDown", [](SevoDeviceModel& m) { m.shiftPreset(0, 3); }, 1, 0},
+        FollowCase{"ShiftBelowTheLoadedSlot", [](SevoDeviceModel& m) { m.shiftPreset(1, 3); }, 0, 0},
+        FollowCase{"SwapOfTheLoadedSlot", [](SevoDeviceModel& m) { m.swapPresets(0, 2); }, 0, 2},
+        FollowCase{"SwapOfOtherSlots", [](SevoDeviceModel& m) { m.swapPresets(1, 2); }, 0, 0}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(DeviceModelPresetsTest, WhileAuditioningAMoveShowsNoSlot)
+{
+    model._load(0);
+    apply(std::make_unique<AuditionPresetEvent>(presetJson(2, "FACTORY PRESET  ")));
+    log.take();
+    model.shiftPreset(0, 3);
+    EXPECT_EQ(model.currentPresetIndex(), 2u);
+    EXPECT_EQ(log.take(), (Lines{"presetList 3"})) << "the audition is what is shown";
+}
+
+// A command whose answers said nothing of what now plays: the model takes it from the command.
+TEST_F(DeviceModelPresetsTest, ACommandAnsweredWithoutAReportPutsItsPresetInPlace)
+{
+    model._load(0);
+    model.setPresetEdited(true);
+    log.take();
+    std::vector<std::unique_ptr<EventBase>> answers;
+    answers.push_back(std::make_unique<SavePresetAsEvent>(0, presetJson(2, "PASTED  PRESET  "), false));
+    apply(std::make_unique<CommandAnsweredEvent>(
+        std::make_unique<SavePresetAsEvent>(0, presetJson(2, "PASTED  PRESET  "), true), std::move(answers)));
+    EXPECT_EQ(model.currentSignalChain().presetInfo().deviceName(), "PASTED  PRESET  ");
+    EXPECT_FALSE(model.presetEdited());
+    EXPECT_EQ(model.undoCaptions(), (Captions{"Loaded preset 1"}));
+
+    apply(std::make_unique<CommandAnsweredEvent>(
+        std::make_unique<CurrentPresetSetEvent>(presetJson(2, "SET     PRESET  ")),
+        std::vector<std::unique_ptr<EventBase>>{}));
+    EXPECT_EQ(model.currentSignalChain().presetInfo().deviceName(), "SET     PRESET  ");
+    EXPECT_TRUE(model.presetEdited());
+    EXPECT_EQ(model.undoCaptions(), (Captions{"Loaded preset 1"})) << "the history stays";
+    EXPECT_EQ(log.lastChain()->focusNodeId, "undo");
+}
+
+TEST_F(DeviceModelPresetsTest, ARefusedCommandChangesNothing)
+{
+    model._load(1);
+    log.take();
+    std::vector<std::unique_ptr<EventBase>> answers;
+    answers.push_back(std::make_unique<UnsupportedEvent>(2));
+    apply(std::make_unique<CommandAnsweredEvent>(
+        std::make_unique<CurrentPresetSetEvent>(presetJson(2, "SET     PRESET  ")), std::move(answers)));
+    EXPECT_EQ(model.currentSignalChain().presetInfo().deviceName(), "SECOND  PRESET  ");
+    EXPECT_FALSE(model.presetEdited());
+    for (const auto& line : log.take())
+        EXPECT_EQ(line.rfind("chain", 0), std::string::npos) << line;
 }
 
 TEST_F(DeviceModelPresetsTest, AuditioningTheSamePresetAgainKeepsTheHistory)

@@ -5,6 +5,7 @@
 #include "events/AuditionStatusRequestedEvent.h"
 #include "events/CaptureMarkerEvent.h"
 #include "events/ClearPresetEvent.h"
+#include "events/CommandAnsweredEvent.h"
 #include "events/CommandEvent.h"
 #include "events/CompoundEvents.h"
 #include "events/ConnectionStatusRequestedEvent.h"

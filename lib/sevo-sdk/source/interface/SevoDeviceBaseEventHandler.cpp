@@ -1,5 +1,6 @@
 #include "interface/SevoDeviceBaseEventHandler.h"
 
+#include "events/CommandAnsweredEvent.h"
 #include "events/CompoundEvents.h"
 #include "events/ModalStatusEvent.h"
 #include "events/ParamEvent.h"
@@ -192,6 +193,10 @@ bool SevoDeviceBaseEventHandler::matchEvent(std::unique_ptr<events::EventBase> e
     }
     requestSent = true;
     notePhase(*event);
+    if (events::CommandAnsweredEvent::concerns(*event))
+    {
+        sentCommand = std::move(event);
+    }
     return true;
 }
 
@@ -279,6 +284,7 @@ void SevoDeviceBaseEventHandler::afterEvent()
 {
     refillFromOverflow();
     const bool sent = std::exchange(requestSent, false);
+    auto command = std::move(sentCommand);
     // Nothing went out, so no answer can come: waiting would only end in a false time-out.
     if (!sent)
     {
@@ -310,10 +316,10 @@ void SevoDeviceBaseEventHandler::afterEvent()
         abandonRequest(); // closing
         return;
     }
-    moveIncomingToModel();
+    moveIncomingToModel(std::move(command));
 }
 
-void SevoDeviceBaseEventHandler::moveIncomingToModel()
+void SevoDeviceBaseEventHandler::moveIncomingToModel(std::unique_ptr<events::EventBase> answeredCommand)
 {
     std::vector<std::unique_ptr<events::EventBase>> answers;
     {
@@ -323,6 +329,12 @@ void SevoDeviceBaseEventHandler::moveIncomingToModel()
         {
             answers.push_back(std::move(event));
         }
+    }
+    if (answeredCommand)
+    {
+        postToModel(std::make_unique<events::CommandAnsweredEvent>(std::move(answeredCommand),
+                                                                   std::move(answers)));
+        return;
     }
     for (auto& answer : answers)
     {

@@ -95,7 +95,7 @@ private:
     void handleOffline(std::unique_ptr<events::EventBase> event);
     void postToModel(std::unique_ptr<events::EventBase> event);
     void abandonRequest();
-    void moveIncomingToModel();
+    void moveIncomingToModel(std::unique_ptr<events::EventBase> answeredCommand);
     void refillFromOverflow();
     void appendOverflow(std::unique_ptr<events::EventBase> event);
 
@@ -149,6 +149,8 @@ private:
 
     // Worker only: matchEvent handed a message to the link.
     bool requestSent = false;
+    // Worker only: the command just sent, when the model is to have it back with its answers.
+    std::unique_ptr<events::EventBase> sentCommand;
 
     // Events that found the queue full, in posting order; taken before anything posted later.
     std::mutex overflowMutex;

@@ -4,6 +4,7 @@
 #include "events/CurrentPresetSetEvent.h"
 #include "events/LoadPresetEvent.h"
 #include "events/ModalStatusEvent.h"
+#include "events/SavePresetAsEvent.h"
 #include "events/ShiftPresetEvent.h"
 #include "model/Backup.h"
 #include "model/EmptyPresets.h"
@@ -405,11 +406,58 @@ void SevoDeviceModel::storeCurrentPresetAt(AmpIndex slot)
     storePresetAt(signalChain.presetInfo().displayName(), slot);
 }
 
+namespace
+{
+
+// Where the preset that was at `slot` is after it or another one moved from `from` to `to`, the
+// way the list moves it (a preset moving down lands just before the one that held `to`).
+SevoDeviceModel::AmpIndex shiftedSlot(SevoDeviceModel::AmpIndex slot, SevoDeviceModel::AmpIndex from,
+                                      SevoDeviceModel::AmpIndex to)
+{
+    const auto landing = from < to ? to - 1 : to;
+    if (slot == from)
+    {
+        return landing;
+    }
+    if (from < to && slot > from && slot <= landing)
+    {
+        return slot - 1;
+    }
+    if (to < from && slot >= to && slot < from)
+    {
+        return slot + 1;
+    }
+    return slot;
+}
+
+} // namespace
+
+// The amplifier goes on playing the preset it had loaded, wherever that preset now lies; the slot
+// it shows follows it.
+void SevoDeviceModel::followCurrentSlot(AmpIndex slot)
+{
+    if (slot == presetIndex.load())
+    {
+        return;
+    }
+    presetIndex.exchange(slot);
+    // While a preset is auditioned the slot is not what is shown.
+    if (!auditioningFlag.load())
+    {
+        _selection(slot);
+    }
+}
+
 void SevoDeviceModel::shiftPreset(AmpIndex from, AmpIndex to)
 {
     presets.move(from, to);
     publishedPresets.move(from, to);
     publishPresetList();
+    const auto current = presetIndex.load();
+    if (current != events::noAmpIndex)
+    {
+        followCurrentSlot(shiftedSlot(current, from, to));
+    }
 }
 
 void SevoDeviceModel::swapPresets(AmpIndex a, AmpIndex b)
@@ -417,6 +465,11 @@ void SevoDeviceModel::swapPresets(AmpIndex a, AmpIndex b)
     presets.swap(a, b);
     publishedPresets.swap(a, b);
     publishPresetList();
+    const auto current = presetIndex.load();
+    if (current == a || current == b)
+    {
+        followCurrentSlot(current == a ? b : a);
+    }
 }
 
 void SevoDeviceModel::resetPresetList()
@@ -440,6 +493,50 @@ void SevoDeviceModel::audition(const std::string& presetJson, bool keepHistory, 
         pushUndo("Auditioned preset");
     }
     publishCurrentSignalChain(signalChain, ChainChangeKind::audition, keepHistory ? undoFocus : "");
+}
+
+void SevoDeviceModel::commandAnswered(const events::EventBase& command, const AnswerFacts& facts)
+{
+    if (facts.refused)
+    {
+        return;
+    }
+    if (events::isA<events::CurrentPresetSetEvent>(command))
+    {
+        // A whole chain set in place of the loaded one is not what the slot holds.
+        if (!facts.editedReported)
+        {
+            setPresetEdited(true);
+        }
+        if (!facts.currentReported)
+        {
+            audition(static_cast<const events::CurrentPresetSetEvent&>(command).presetJson, true, false);
+        }
+        return;
+    }
+    AmpIndex slot = events::noAmpIndex;
+    if (events::isA<events::LoadPresetEvent>(command))
+    {
+        slot = static_cast<const events::LoadPresetEvent&>(command).slotIndex;
+    }
+    else if (events::isA<events::SavePresetAsEvent>(command))
+    {
+        slot = static_cast<const events::SavePresetAsEvent&>(command).slotIndex;
+    }
+    if (slot == events::noAmpIndex)
+    {
+        return;
+    }
+    // A preset just loaded from its slot has no edits.
+    if (!facts.editedReported)
+    {
+        setPresetEdited(false);
+    }
+    if (!facts.currentReported)
+    {
+        _load(slot);
+        setAuditioning(false, true);
+    }
 }
 
 std::vector<std::unique_ptr<events::ShiftPresetEvent>>

@@ -65,6 +65,14 @@ public:
 
     static constexpr std::size_t undoLimit = 128;
 
+    /// What the answers to one command said of the amplifier's state.
+    struct AnswerFacts
+    {
+        bool refused = false;
+        bool currentReported = false;
+        bool editedReported = false;
+    };
+
     explicit SevoDeviceModel(int32_t deviceFamily);
     ~SevoDeviceModel();
     SevoDeviceModel(const SevoDeviceModel&) = delete;
@@ -127,6 +135,11 @@ public:
     void swapPresets(AmpIndex a, AmpIndex b);
     void resetPresetList();
     void audition(const std::string& presetJson, bool keepHistory, bool wasAuditioning);
+    /// After the answers to a command that put a preset in place of the one playing (a whole
+    /// chain set, a load, a store that loads): what the answers did not report, the command
+    /// itself says, so the model holds what the amplifier now plays. A refused command changed
+    /// nothing.
+    void commandAnswered(const events::EventBase& command, const AnswerFacts& facts);
     /// The single shifts that gather the slots at target, in their former order. Reads no state.
     static std::vector<std::unique_ptr<events::ShiftPresetEvent>>
     makeShiftEvents(const std::vector<AmpIndex>& slots, AmpIndex target);
@@ -168,6 +181,7 @@ private:
     void loadSlot(AmpIndex slot, const std::vector<bool>* bypassStates, const char* outOfBoundsText);
     void sendSnapshot(std::size_t entry);
     void publishPresetList();
+    void followCurrentSlot(AmpIndex slot);
     bool noteParameterEdit(const std::string& nodeId, const std::string& parameterId, bool isDeviceReport);
     template <class Value, class Setter>
     void applyParameter(const std::string& nodeId, const std::string& parameterId, const Value& value,

@@ -4,8 +4,10 @@
 #include "model/SevoDeviceModel.h"
 #include "util/Logging.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
+#include <vector>
 
 namespace kvex::sevo::model
 {
@@ -14,7 +16,34 @@ using namespace kvex::sevo::events;
 namespace
 {
 constexpr const char* matchEventName = "kvex::sevo::model::SevoDeviceModelEventHandler::matchEvent";
+
+// The members of compounds in their place, in order.
+void flattenInto(std::vector<std::unique_ptr<EventBase>>& events, std::vector<std::unique_ptr<EventBase>>& flat)
+{
+    for (auto& event : events)
+    {
+        if (event && isA<CompoundEvents>(*event))
+        {
+            flattenInto(static_cast<CompoundEvents&>(*event).events, flat);
+        }
+        else if (event)
+        {
+            flat.push_back(std::move(event));
+        }
+    }
 }
+
+void note(const EventBase& answer, SevoDeviceModel::AnswerFacts& facts)
+{
+    facts.refused = facts.refused || isA<UnsupportedEvent>(answer);
+    facts.currentReported = facts.currentReported || isA<LoadPresetEvent>(answer) ||
+                            isA<CurrentLoadedPresetBypassEvent>(answer) ||
+                            isA<CurrentPresetRequestedEvent>(answer) || isA<AuditionPresetEvent>(answer);
+    facts.editedReported =
+        facts.editedReported || isA<PresetEditedStatusEvent>(answer) || isA<CurrentPresetRequestedEvent>(answer);
+}
+
+} // namespace
 
 SevoDeviceModelEventHandler::SevoDeviceModelEventHandler(SevoDeviceModel& model)
     : model(&model)
@@ -278,6 +307,10 @@ bool SevoDeviceModelEventHandler::apply(SevoDeviceModel& m, std::unique_ptr<Even
         SEVO_LOG(spdlog::level::warn, matchEventName,
                  "*** SevoDeviceModelEventHandler received Unsupported Event! {}", kind);
     }
+    else if (isA<CommandAnsweredEvent>(e))
+    {
+        applyAnswered(m, as<CommandAnsweredEvent>(event));
+    }
     else if (isA<CompoundEvents>(e))
     {
         // Each member is handled exactly as if it had arrived alone; an unmatched member is
@@ -292,6 +325,27 @@ bool SevoDeviceModelEventHandler::apply(SevoDeviceModel& m, std::unique_ptr<Even
         return false;
     }
     return true;
+}
+
+// Each answer is applied as if it had come alone; then the model completes what they left out.
+void SevoDeviceModelEventHandler::applyAnswered(SevoDeviceModel& m, CommandAnsweredEvent& answered)
+{
+    std::vector<std::unique_ptr<EventBase>> answers;
+    flattenInto(answered.answers, answers);
+    // The amplifier stores a preset before it loads it; only the protocol puts the store's answer
+    // last. Loaded first, the slot would still hold the preset it held before.
+    std::stable_partition(answers.begin(), answers.end(),
+                          [](const std::unique_ptr<EventBase>& answer) { return isA<SavePresetAsEvent>(*answer); });
+    SevoDeviceModel::AnswerFacts facts;
+    for (auto& answer : answers)
+    {
+        note(*answer, facts);
+        matchEvent(std::move(answer));
+    }
+    if (answered.command)
+    {
+        m.commandAnswered(*answered.command, facts);
+    }
 }
 
 void SevoDeviceModelEventHandler::applyModalStatus(SevoDeviceModel& m, bool active, int32_t context)

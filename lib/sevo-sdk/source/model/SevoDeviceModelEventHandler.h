@@ -6,6 +6,11 @@
 #include <memory>
 #include <string>
 
+namespace kvex::sevo::events
+{
+class CommandAnsweredEvent;
+} // namespace kvex::sevo::events
+
 namespace kvex::sevo::model
 {
 
@@ -33,6 +38,7 @@ public:
 private:
     bool apply(SevoDeviceModel& model, std::unique_ptr<events::EventBase>& event);
     void applyModalStatus(SevoDeviceModel& model, bool active, int32_t context);
+    void applyAnswered(SevoDeviceModel& model, events::CommandAnsweredEvent& answered);
 
     std::atomic<SevoDeviceModel*> model;
 };
