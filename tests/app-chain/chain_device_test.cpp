@@ -172,6 +172,50 @@ TEST_F(DeviceScenario, RemoveEmptiesTheSlotAndClosesOneUndoStep)
     EXPECT_EQ(model.completedActions(), std::vector<std::string>{"Remove Effect"});
 }
 
+CorvaneMessageQZ replacedOnTheAmplifier(const std::string& nodeId, const std::string& unit)
+{
+    CorvaneMessageQZ report;
+    report.mutable_replacenodestatus()->set_nodeidreplaced(nodeId);
+    report.mutable_replacenodestatus()->set_corvaneidreplaced(unit);
+    return report;
+}
+
+TEST_F(DeviceScenario, RemovalIsClosedByTheReportOfItsOwnNode)
+{
+    auto& model = rig.latestModel();
+    rig.amp->holdAnswers(true);
+    chain.removeNode("delay");
+    ASSERT_TRUE(pumpUntil([&] { return rig.amp->heldAnswerCount() == 1; }));
+    // A change the amplifier makes on its own is reported before the removal's answer.
+    rig.amp->sendUnsolicited(replacedOnTheAmplifier("mod", "DIRI_Passthru"));
+    ASSERT_TRUE(pumpUntil([&] { return chain.active.value.focusedNodeId == "mod"; }));
+    kvex::sevo::test::pumpPending();
+    EXPECT_TRUE(model.completedActions().empty()) << "closed by the report of another node";
+
+    rig.amp->holdAnswers(false);
+    rig.amp->releaseHeldAnswers();
+    ASSERT_TRUE(pumpUntil([&] { return !model.completedActions().empty(); }));
+    EXPECT_EQ(chain.active.value.focusedNodeId, "delay");
+    ASSERT_TRUE(rig.settleModel());
+    EXPECT_EQ(model.completedActions(), std::vector<std::string>{"Remove Effect"});
+}
+
+TEST_F(DeviceScenario, RemovalPendingOnAnotherDeviceIsDropped)
+{
+    rig.amp->holdAnswers(true);
+    chain.removeNode("delay");
+    ASSERT_TRUE(pumpUntil([&] { return rig.amp->heldAnswerCount() == 1; }));
+    rig.manager.disconnect();
+    rig.amp->holdAnswers(false);
+    ASSERT_TRUE(rig.connect());
+    auto& model = rig.latestModel();
+    // The new device reports a change of the node the old one was asked to remove.
+    rig.amp->sendUnsolicited(replacedOnTheAmplifier("delay", "DIRI_Passthru"));
+    ASSERT_TRUE(pumpUntil([&] { return chain.active.value.focusedNodeId == "delay"; }));
+    ASSERT_TRUE(rig.settleModel());
+    EXPECT_TRUE(model.completedActions().empty());
+}
+
 TEST_F(DeviceScenario, SwapRequestNamesTheSlot)
 {
     rig.amp->setPreset(4, chaintest::emptyPreset().dump());

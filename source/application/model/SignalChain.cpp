@@ -299,7 +299,7 @@ void SignalChain::removeNode(const std::string& nodeId)
     try
     {
         const auto device = requireDevice();
-        removePending = true;
+        pendingRemoval = PendingRemoval{nodeId, device};
         if (device->supportsDeleteNode(nodeId))
         {
             device->deleteNode(nodeId);
@@ -315,7 +315,7 @@ void SignalChain::removeNode(const std::string& nodeId)
     }
     catch (const std::exception& error)
     {
-        removePending = false;
+        pendingRemoval.reset();
         SEVO_LOG(spdlog::level::err, "kvex::sevo::ui::SignalChain::removeNode", "could not remove node {} {}",
                  nodeId, error.what());
     }
@@ -537,14 +537,29 @@ void SignalChain::onCurrentSignalChainInfo(const interface::CurrentSignalChainIn
     {
         focusMoved.emit();
     }
-    if (removePending)
+    closePendingRemoval(info);
+}
+
+void SignalChain::closePendingRemoval(const interface::CurrentSignalChainInfo& info)
+{
+    if (!pendingRemoval)
     {
-        removePending = false;
-        if (const auto device = lockDevice())
-        {
-            device->userActionComplete(removeCaption);
-        }
+        return;
     }
+    const auto device = lockDevice();
+    // Another device, or a load (which restarts the history), leaves nothing to close.
+    if (!device || device != pendingRemoval->device.lock() || info.presetLoaded)
+    {
+        pendingRemoval.reset();
+        return;
+    }
+    // Only the report of the removal itself closes it; reports of other changes may come first.
+    if (info.focusNodeId != pendingRemoval->nodeId)
+    {
+        return;
+    }
+    pendingRemoval.reset();
+    device->userActionComplete(removeCaption);
 }
 
 void SignalChain::applyParameterUpdate(const model::ParameterModelUpdate& update)

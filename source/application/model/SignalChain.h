@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace kvex::sevo::interface
@@ -142,6 +143,7 @@ private:
     void recomputeDerived();
     void storeActive(Active record);
     void onPresetListInfo(const interface::PresetListInfo& info);
+    void closePendingRemoval(const interface::CurrentSignalChainInfo& info);
     // Auditions the staged factory preset; false (logged and reported) when the device refused.
     bool auditionStaged(interface::SevoDeviceBase& device);
     std::shared_ptr<interface::SevoDeviceBase> lockDevice() const;
@@ -156,7 +158,14 @@ private:
 
     AmpIndex stagedIndex = -1;
     bool staged = false;
-    bool removePending = false;
+    // The removal waiting for the report that names its node, and the device it was asked of: the
+    // undo step it closes belongs to that device's history alone.
+    struct PendingRemoval
+    {
+        std::string nodeId;
+        std::weak_ptr<interface::SevoDeviceBase> device;
+    };
+    std::optional<PendingRemoval> pendingRemoval;
     AmpIndex lastIndex = -1;
 
     std::shared_ptr<AliveToken> alive = std::make_shared<AliveToken>(AliveToken{this});
