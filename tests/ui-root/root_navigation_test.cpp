@@ -76,7 +76,26 @@ TEST_F(RootNavigationTest, WithoutAmplifierTheAmplifierBankShowsTheNoAmpViewWith
     EXPECT_TRUE(root->getNoAmp().isVisible());
     EXPECT_FALSE(root->getOverview().isVisible());
     EXPECT_FALSE(root->getOverviewHeader().isEnabled());
-    EXPECT_FALSE(root->getPresetNavBar().isEnabled());
+    EXPECT_FALSE(root->getPresetNavBar().getHeader().isEnabled());
+    EXPECT_TRUE(root->getPresetNavBar().isEnabled()) << "only the preset list's header bar is disabled";
+}
+
+TEST_F(RootNavigationTest, WithoutAmplifierAChainChangeLeavesPreviousNextAndSaveDisabled)
+{
+    build();
+    // The offline model publishes chains as well: none of them enables the bar.
+    app->signalChain().chainStateChanged.emit();
+    auto& header = root->getOverviewHeader();
+    EXPECT_FALSE(header.isEnabled());
+    for (juce::Component* button : {static_cast<juce::Component*>(&header.getPreviousButton()),
+                                    static_cast<juce::Component*>(&header.getNextButton()),
+                                    static_cast<juce::Component*>(&header.saveButton)})
+        EXPECT_FALSE(button->isEnabled());
+    EXPECT_TRUE(root->getPresetNavBar().isEnabled());
+
+    app->deviceListViewModel().presetBank.set(PresetBank::FactoryPresets);
+    app->signalChain().chainStateChanged.emit();
+    EXPECT_TRUE(header.getPreviousButton().isEnabled()) << "the factory bank is stepped through offline";
 }
 
 TEST_F(RootNavigationTest, TheFactoryBankWithoutAmplifierShowsTheChainOnceOnePublishes)

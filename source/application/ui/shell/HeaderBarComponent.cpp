@@ -144,7 +144,9 @@ void HeaderBarComponent::onChainChanged()
 {
     const bool factory = deviceList.presetBank.value == PresetBank::FactoryPresets;
     const bool connected = deviceState.connected.value;
-    setEnabled(true);
+    // Without an amplifier the amplifier's bank has nothing to step through or save: the bar stays
+    // disabled there, as the root view set it.
+    setEnabled(factory || connected);
     title.setVisible(factory || connected);
     title.getPresetNumber().showPlayIcon(signalChain.auditioning.value || (factory && !connected));
     setAuditionState(connected && !signalChain.isSlotPreset.value, signalChain.editBlocked.value);

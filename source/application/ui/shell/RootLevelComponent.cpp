@@ -167,7 +167,8 @@ void RootLevelComponent::followView()
 void RootLevelComponent::followOverviewKey(bool chainShown)
 {
     overviewHeader.setEnabled(chainShown);
-    presetNavBar.setEnabled(chainShown);
+    // The preset list itself stays usable: only its header bar follows.
+    presetNavBar.getHeader().setEnabled(chainShown);
     // Shown again once a chain has been published.
     if (chainShown)
         overview.setVisible(false);

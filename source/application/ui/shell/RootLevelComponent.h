@@ -119,9 +119,9 @@ public:
     juce::Component& getMainLayout() { return mainLayout; }
     juce::Component& getDetailPage() { return detailPage; }
     juce::Component& getHelpPlaceholder() { return helpPlaceholder; }
-    juce::Component& getPresetNavBar() { return presetNavBar; }
+    PresetNavBar& getPresetNavBar() { return presetNavBar; }
     juce::Component& getMainNavBar() { return mainNavBar; }
-    juce::Component& getOverviewHeader() { return overviewHeader; }
+    HeaderBarComponent& getOverviewHeader() { return overviewHeader; }
     juce::Component& getNoAmp() { return noAmp; }
     juce::Component& getNoEffect() { return noEffect; }
     SignalChainOverview& getOverview() { return overview; }
