@@ -163,7 +163,8 @@ nlohmann::json readDump(const UserFolders& folders);
 // The About window is a desktop window of its own: the state dump lists it beside the main window.
 bool aboutShown(const UserFolders& folders, const EditorRun& editor)
 {
-    editor.signal(SIGUSR1);
+    if (!editor.requestDump(folders))
+        return false;
     const auto dump = readDump(folders);
     return dump.is_object() && dump.value("modal", 0) > 0;
 }
@@ -212,7 +213,8 @@ TEST_F(EditorStartTest, ASimulatedAmplifierIsOpenedAndLetGoOnQuit)
     ASSERT_TRUE(waitUntil(
         [&]
         {
-            editor.signal(SIGUSR1);
+            if (!editor.requestDump(folders))
+                return false;
             const auto dump = readDump(folders);
             return dump.is_object() && dump.contains("simulator") &&
                    dump["simulator"].value("openHandles", 0) > 0 && dump.contains("window");

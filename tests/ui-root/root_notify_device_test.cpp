@@ -159,6 +159,15 @@ TEST_F(RootDeviceNotifyTest, DeactivateTurnsTheTunerOffAndTheAmplifiersTunerOffC
             return std::find(sent.begin(), sent.end(), ::TUNER_DISABLE) != sent.end();
         }))
         << "the tuner-off request";
+    // The amplifier answers the request with the tuner's end, which closes any tuner overlay: it
+    // has to arrive before the next report, or it closes the overlay that report opens.
+    ASSERT_TRUE(pumpUntil(
+        [&]
+        {
+            const auto& state = app->deviceState().modalState.value;
+            return !state.active && state.context == Modal::tunerDisable;
+        }))
+        << "the amplifier's answer";
     EXPECT_FALSE(root->getDialogs().isShowing());
     ASSERT_TRUE(recorder.waitForCount("Tuner Deactivated", 1));
 

@@ -200,6 +200,14 @@ std::optional<int> EditorRun::waitForExit(std::chrono::milliseconds limit)
     return exitCode_;
 }
 
+bool EditorRun::requestDump(const UserFolders& folders, std::chrono::milliseconds limit) const
+{
+    std::error_code ignored;
+    std::filesystem::remove(folders.dumpFile(), ignored);
+    signal(SIGUSR1);
+    return waitUntil([&] { return std::filesystem::exists(folders.dumpFile()); }, limit);
+}
+
 std::vector<std::string> windowsNamed(const std::string& name)
 {
     const auto result = runTool({"xdotool", "search", "--name", "^" + name + "$"});

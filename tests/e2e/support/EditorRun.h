@@ -92,6 +92,11 @@ public:
     void signal(int number) const;
     // The exit code once the process has ended (128 + the signal when a signal ended it).
     std::optional<int> waitForExit(std::chrono::milliseconds limit = std::chrono::seconds(30));
+    // Asks for a state dump and waits until it is written; false when none came within the limit.
+    // The dump before is removed first, so the file read next is the answer; and a caller asking
+    // again only after that answer never queues dumps faster than a loaded editor writes them.
+    bool requestDump(const UserFolders& folders,
+                     std::chrono::milliseconds limit = std::chrono::seconds(5)) const;
 
 private:
     std::unique_ptr<ProcessGroup> process_;

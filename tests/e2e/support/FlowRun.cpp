@@ -85,18 +85,7 @@ nlohmann::json FlowRun::dump() const
 bool FlowRun::waitForDump(const std::function<bool(const nlohmann::json&)>& condition,
                           std::chrono::milliseconds limit) const
 {
-    return waitUntil(
-        [&]
-        {
-            // A dump from before the request could still be read: remove it, ask, read what comes.
-            std::error_code ignored;
-            std::filesystem::remove(folders_.dumpFile(), ignored);
-            editor_->signal(SIGUSR1);
-            return waitUntil([&] { return std::filesystem::exists(folders_.dumpFile()); },
-                             std::chrono::seconds(5)) &&
-                   condition(dump());
-        },
-        limit);
+    return waitUntil([&] { return editor_->requestDump(folders_) && condition(dump()); }, limit);
 }
 
 long FlowRun::residentKilobytes() const
