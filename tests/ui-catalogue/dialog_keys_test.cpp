@@ -142,7 +142,7 @@ struct KeyRow
 constexpr int confirm = DialogResult::confirm;
 constexpr int secondary = DialogResult::secondary;
 
-// Part 6.117's table, as the keyboard meets it.
+// The catalogue's result codes, as the keyboard meets them.
 const std::vector<KeyRow>& keyRows()
 {
     using P = Part;
