@@ -21,25 +21,6 @@ constexpr const char* driveParameter = "drive";
 // The chooser's rows.
 constexpr int chooserRowHeight = 62;
 
-std::string padded(std::string name)
-{
-    name.resize(16, ' ');
-    return name;
-}
-
-double nodeParameter(const nlohmann::json& preset, const std::string& nodeId, const std::string& parameterId)
-{
-    const auto node = presetNode(preset, nodeId);
-    if (!node || !node->contains("dspUnitParameters") || !(*node)["dspUnitParameters"].contains(parameterId))
-        return std::nan("");
-    return (*node)["dspUnitParameters"][parameterId].get<double>();
-}
-
-bool near(double a, double b)
-{
-    return std::abs(a - b) < 1e-3;
-}
-
 // The part of `tree` that has the keyboard focus, by its name or else its text ("" when no part there
 // has it).
 std::string focusedName(const nlohmann::json& tree)
@@ -60,37 +41,6 @@ protected:
             seed.setPreset(0, slot, ownPreset(family, 1, "MINE " + std::to_string(slot)));
         seed.fillEmptySlots(0, family);
         start({"0x37"});
-    }
-
-    bool waitForSlotName(int slot, const std::string& name)
-    {
-        return waitForDevice(
-            [&](const nlohmann::json& device)
-            {
-                const auto names = slotNames(device);
-                return static_cast<int>(names.size()) >= slot &&
-                       names[static_cast<std::size_t>(slot - 1)] == name;
-            });
-    }
-
-    nlohmann::json slotPreset(int slot)
-    {
-        const auto dump = run->dump();
-        const auto& presets = simDevice(dump)["presets"];
-        return nlohmann::json::parse(presets.at(static_cast<std::size_t>(slot - 1)).get<std::string>());
-    }
-
-    // Types a drive value into the overdrive's knob; the amplifier then holds it, marked edited.
-    void editDrive(const std::string& typed, double expected)
-    {
-        typeIntoKnob(stompNode, driveParameter, typed);
-        ASSERT_FALSE(HasFatalFailure());
-        ASSERT_TRUE(run->waitForDump(
-            [&](const nlohmann::json& dump)
-            {
-                return near(nodeParameter(currentPresetOf(dump), stompNode, driveParameter), expected) &&
-                       simDevice(dump).value("currentEdited", false);
-            }));
     }
 
     // Waits for the dialog and for the focus inside it on the part named `part`.
@@ -142,7 +92,7 @@ TEST_F(FlowDialogKeysTest, SaveAsTakesBothLinesByTabAndReturnSavesThem)
     ASSERT_FALSE(HasFatalFailure());
     loadRow(2);
     ASSERT_FALSE(HasFatalFailure());
-    editDrive("7", 0.7);
+    typeIntoKnobUntilHeld(stompNode, driveParameter, "7", 0.7);
     ASSERT_FALSE(HasFatalFailure());
 
     // The Save menu's second entry, chosen by the keyboard.

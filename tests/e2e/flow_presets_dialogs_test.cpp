@@ -16,12 +16,6 @@ namespace
 
 constexpr const char* family = "kestrin-qz";
 
-std::string padded(std::string name)
-{
-    name.resize(16, ' ');
-    return name;
-}
-
 class FlowPresetsDialogsTest : public FlowTest
 {
 protected:
@@ -31,17 +25,6 @@ protected:
             seed.setPreset(0, slot, ownPreset(family, slot, "MINE " + std::to_string(slot)));
         seed.fillEmptySlots(0, family);
         start({"0x37"});
-    }
-
-    bool waitForSlotName(int slot, const std::string& name)
-    {
-        return waitForDevice(
-            [&](const nlohmann::json& device)
-            {
-                const auto names = slotNames(device);
-                return static_cast<int>(names.size()) >= slot &&
-                       names[static_cast<std::size_t>(slot - 1)] == name;
-            });
     }
 
     std::string slotDocument(int slot)

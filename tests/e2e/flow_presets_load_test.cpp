@@ -22,12 +22,6 @@ std::string nameOfSlot(int slot)
     return "MINE " + std::to_string(slot);
 }
 
-std::string padded(std::string name)
-{
-    name.resize(16, ' ');
-    return name;
-}
-
 class FlowPresetsLoadTest : public FlowTest
 {
 protected:

@@ -24,30 +24,10 @@ constexpr const char* driveParameter = "drive";
 const juce::Colour editedColour{0xffd52b1e};
 const juce::Colour storedColour{0xff0054de};
 
-std::string padded(std::string name)
-{
-    name.resize(16, ' ');
-    return name;
-}
-
-// A parameter of a node of a preset document; NaN when it has none.
-double nodeParameter(const nlohmann::json& preset, const std::string& nodeId, const std::string& parameterId)
-{
-    const auto node = presetNode(preset, nodeId);
-    if (!node || !node->contains("dspUnitParameters") || !(*node)["dspUnitParameters"].contains(parameterId))
-        return std::nan("");
-    return (*node)["dspUnitParameters"][parameterId].get<double>();
-}
-
 std::string nodeUnit(const nlohmann::json& preset, const std::string& nodeId)
 {
     const auto node = presetNode(preset, nodeId);
     return node ? node->value("CorvaneId", std::string()) : std::string();
-}
-
-bool near(double a, double b)
-{
-    return std::abs(a - b) < 1e-3;
 }
 
 class FlowPresetsSaveTest : public FlowTest
@@ -59,28 +39,6 @@ protected:
             seed.setPreset(0, slot, ownPreset(family, 1, "MINE " + std::to_string(slot)));
         // The other slots are as the amplifier leaves them unwritten: empty.
         start({"0x37"});
-    }
-
-    nlohmann::json slotPreset(int slot)
-    {
-        const auto dump = run->dump();
-        const auto& presets = simDevice(dump)["presets"];
-        return nlohmann::json::parse(presets.at(static_cast<std::size_t>(slot - 1)).get<std::string>());
-    }
-
-    // Opens the overdrive's detail view and types a drive value into its knob (Return sends it);
-    // the amplifier's current preset then holds it, marked edited.
-    void typeDrive(const std::string& typed, double expected)
-    {
-        typeIntoKnob(stompNode, driveParameter, typed);
-        ASSERT_FALSE(HasFatalFailure());
-        ASSERT_TRUE(run->waitForDump(
-            [&](const nlohmann::json& dump)
-            {
-                return near(nodeParameter(currentPresetOf(dump), stompNode, driveParameter), expected) &&
-                       simDevice(dump).value("currentEdited", false);
-            }))
-            << "drive " << nodeParameter(currentPresetOf(run->dump()), stompNode, driveParameter);
     }
 
     // The colour of the header bar's slot number box, probed inside its left edge (clear of the
@@ -118,7 +76,7 @@ TEST_F(FlowPresetsSaveTest, SaveStoresTheEditInItsSlotAndClearsTheEditedFlag)
     loadRow(2);
     ASSERT_FALSE(HasFatalFailure());
     const auto before = slotPreset(3);
-    typeDrive("8", 0.8);
+    typeIntoKnobUntilHeld(stompNode, driveParameter, "8", 0.8);
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_TRUE(slotNumberShows(editedColour)) << "the edited flag";
     EXPECT_TRUE(near(nodeParameter(slotPreset(3), stompNode, driveParameter),
@@ -150,7 +108,7 @@ TEST_F(FlowPresetsSaveTest, SaveAsPutsTheEditUnderTheTypedNameIntoAnEmptySlot)
     loadRow(1);
     ASSERT_FALSE(HasFatalFailure());
     const auto original = simDevice(run->dump())["presets"][1].get<std::string>();
-    typeDrive("7", 0.7);
+    typeIntoKnobUntilHeld(stompNode, driveParameter, "7", 0.7);
     ASSERT_FALSE(HasFatalFailure());
 
     chooseFromSaveMenu(1);

@@ -1,10 +1,12 @@
 #include "support/FlowActions.h"
 
+#include "support/DumpTree.h"
 #include "support/EditorRun.h"
 
 #include "amp-sim/SimAmplifier.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -254,6 +256,25 @@ void SimSeed::write()
     std::ofstream(file_, std::ios::trunc) << seed_.dump();
     ::setenv("SEVO_SIM_SEED", file_.c_str(), 1);
     ::setenv("SEVO_SIM_DUMP_SLOTS", "1", 1);
+}
+
+std::string padded(std::string name)
+{
+    name.resize(16, ' ');
+    return name;
+}
+
+double nodeParameter(const nlohmann::json& preset, const std::string& nodeId, const std::string& parameterId)
+{
+    const auto node = presetNode(preset, nodeId);
+    if (!node || !node->contains("dspUnitParameters") || !(*node)["dspUnitParameters"].contains(parameterId))
+        return std::nan("");
+    return (*node)["dspUnitParameters"][parameterId].get<double>();
+}
+
+bool near(double a, double b)
+{
+    return std::abs(a - b) < 1e-3;
 }
 
 } // namespace kvex::sevo::e2e

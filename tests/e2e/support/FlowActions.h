@@ -50,6 +50,8 @@ const nlohmann::json& simDevice(const nlohmann::json& dump, std::size_t index = 
 // The display name inside a preset document, as the amplifier stores it.
 std::string presetDocumentName(const std::string& document);
 
+// A name as the amplifier keeps it: 16 characters, filled with blanks.
+std::string padded(std::string name);
 // The names of the presets a dumped amplifier holds, slot 1 first.
 std::vector<std::string> slotNames(const nlohmann::json& device);
 
@@ -65,6 +67,10 @@ nlohmann::json catalogEmptyPreset(const std::string& family);
 std::string ownPreset(const std::string& family, int number, const std::string& name);
 // A preset document's amplifier parameter, or null.
 nlohmann::json ampParameter(const std::string& document, const std::string& parameter);
+// The value of a node's parameter in a dumped preset; NaN when the preset has no such parameter.
+double nodeParameter(const nlohmann::json& preset, const std::string& nodeId, const std::string& parameterId);
+// Parameter values as the amplifier stores them compare within a thousandth.
+bool near(double a, double b);
 
 // The starting state of the simulated amplifiers and the services file, read by the test editor
 // from the file SEVO_SIM_SEED names. Writing it sets that variable for every editor started after,

@@ -140,6 +140,12 @@ Box FlowTest::presetRow(int row)
 
 nlohmann::json FlowTest::waitForDialog(const std::string& className)
 {
+    return waitForDialog(className, [](const nlohmann::json&) { return true; });
+}
+
+nlohmann::json FlowTest::waitForDialog(const std::string& className,
+                                       const std::function<bool(const nlohmann::json&)>& condition)
+{
     nlohmann::json found;
     EXPECT_TRUE(waitForWindow(
         [&](const nlohmann::json& dump)
@@ -150,7 +156,7 @@ nlohmann::json FlowTest::waitForDialog(const std::string& className)
             if (dialogs.empty())
                 return false;
             found = dialogs.front();
-            return true;
+            return condition(found);
         }))
         << className << " never showed";
     return found;
@@ -365,6 +371,38 @@ void FlowTest::typeIntoKnob(const std::string& nodeId, const std::string& parame
     pressKeys({"ctrl+a"});
     typeText(text);
     pressKeys({"Return"});
+}
+
+void FlowTest::typeIntoKnobUntilHeld(const std::string& nodeId, const std::string& parameterId,
+                                     const std::string& text, double expected)
+{
+    typeIntoKnob(nodeId, parameterId, text);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(run->waitForDump(
+        [&](const nlohmann::json& dump)
+        {
+            return near(nodeParameter(currentPresetOf(dump), nodeId, parameterId), expected) &&
+                   simDevice(dump).value("currentEdited", false);
+        }))
+        << parameterId << " " << nodeParameter(currentPresetOf(run->dump()), nodeId, parameterId);
+}
+
+bool FlowTest::waitForSlotName(int slot, const std::string& name)
+{
+    return waitForDevice(
+        [&](const nlohmann::json& device)
+        {
+            const auto names = slotNames(device);
+            return static_cast<int>(names.size()) >= slot &&
+                   names[static_cast<std::size_t>(slot - 1)] == name;
+        });
+}
+
+nlohmann::json FlowTest::slotPreset(int slot)
+{
+    const auto dump = run->dump();
+    const auto& presets = simDevice(dump)["presets"];
+    return nlohmann::json::parse(presets.at(static_cast<std::size_t>(slot - 1)).get<std::string>());
 }
 
 } // namespace kvex::sevo::e2e

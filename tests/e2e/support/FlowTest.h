@@ -41,6 +41,9 @@ protected:
     Box rowOf(const std::string& listTitle, int row, int rowHeight);
     // The first showing component whose class holds `className` (a dialog, a page), waited for.
     nlohmann::json waitForDialog(const std::string& className);
+    // The same, waited for until the dialog also satisfies the condition.
+    nlohmann::json waitForDialog(const std::string& className,
+                                 const std::function<bool(const nlohmann::json&)>& condition);
     // The first showing part of `tree` that shows the text (a caption, a label).
     static std::optional<Box> partWithText(const nlohmann::json& tree, const std::string& text);
     // Clicks the part of `tree` with the caption.
@@ -73,6 +76,13 @@ protected:
     std::optional<DumpedComponent> openDetailKnob(const std::string& nodeId, const std::string& parameterId);
     // The same, then types `text` into the knob's value field, ended with Return.
     void typeIntoKnob(const std::string& nodeId, const std::string& parameterId, const std::string& text);
+    // The same, then waits until the amplifier's current preset holds `expected` there, marked edited.
+    void typeIntoKnobUntilHeld(const std::string& nodeId, const std::string& parameterId,
+                               const std::string& text, double expected);
+    // Waits until slot `slot` (from 1) of the first amplifier holds a preset named `name`.
+    bool waitForSlotName(int slot, const std::string& name);
+    // The preset document slot `slot` (from 1) of the first amplifier holds now.
+    nlohmann::json slotPreset(int slot);
 
     SimSeed seed;
     bool artefactsKept = false;
