@@ -2,6 +2,7 @@
 // window, the line's facts, new presets, the tuner and modal phases that a flush must not leave open.
 #include "interface/SevoDeviceQZ.h"
 #include "model/FactoryPresetsModel.h"
+#include "support/CountingTransport.h"
 #include "support/SimLink.h"
 #include "support/StandInModel.h"
 #include "support/WireText.h"
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+using devicetest::CountingTransport;
 using devicetest::SimLink;
 using devicetest::StandInModel;
 using devicetest::wireTexts;
@@ -33,13 +35,14 @@ protected:
     {
         auto owned = std::make_unique<StandInModel>(type == 9 ? 3 : 2);
         model = owned.get();
-        device = std::make_shared<SevoDeviceQZ>(type, std::move(owned), sim.transport(), sim.translator(),
+        device = std::make_shared<SevoDeviceQZ>(type, std::move(owned), watchedTransport, sim.translator(),
                                                 timeoutMs);
     }
 
     bool waitForSyncEnd() const { return model->waitForPublication("modal 0,1"); }
 
     SimLink sim;
+    std::shared_ptr<CountingTransport> watchedTransport = std::make_shared<CountingTransport>(sim.transport());
     StandInModel* model = nullptr;
     std::shared_ptr<SevoDeviceQZ> device;
 };
@@ -162,6 +165,20 @@ TEST_F(QZScenario, FlushDuringABusyPhaseStillEndsIt)
     device->flush();
     sim.amp().holdAnswers(false);
     sim.amp().releaseHeldAnswers();
+    ASSERT_TRUE(model->waitForPublication("modal 0,11"));
+
+    EXPECT_EQ(sim.amp().modalHistory(), (std::vector<ModalContext>{SEVO_BUSY_BEGIN, SEVO_BUSY_END}));
+}
+
+TEST_F(QZScenario, AFlushTheMomentTheAmplifierHasTheBeginStillEndsThePhase)
+{
+    makeDevice();
+    watchedTransport->holdAfterNextSend();
+    device->savePresets({{0, kvex::ampsim::SimAmplifier::emptyPreset(0x37)},
+                         {1, kvex::ampsim::SimAmplifier::emptyPreset(0x37)}});
+    ASSERT_TRUE(watchedTransport->waitUntilSendHeld());
+    device->flush();
+    watchedTransport->releaseHeldSend();
     ASSERT_TRUE(model->waitForPublication("modal 0,11"));
 
     EXPECT_EQ(sim.amp().modalHistory(), (std::vector<ModalContext>{SEVO_BUSY_BEGIN, SEVO_BUSY_END}));

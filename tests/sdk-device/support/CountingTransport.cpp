@@ -24,9 +24,11 @@ bool CountingTransport::isConnected()
 bool CountingTransport::send(std::unique_ptr<CorvaneMessageQZ> message)
 {
     const bool accepted = inner->send(std::move(message));
-    std::lock_guard<std::mutex> lock(mutex);
+    std::unique_lock<std::mutex> lock(mutex);
     ++sends;
+    sendHeld = std::exchange(holdNextSend, false);
     changed.notify_all();
+    changed.wait_for(lock, hangGuard, [this] { return !sendHeld; });
     return accepted;
 }
 
@@ -83,6 +85,25 @@ bool CountingTransport::waitForPolls(std::size_t count) const
 {
     std::unique_lock<std::mutex> lock(mutex);
     return changed.wait_for(lock, hangGuard, [&] { return polls_ >= count; });
+}
+
+void CountingTransport::holdAfterNextSend()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    holdNextSend = true;
+}
+
+bool CountingTransport::waitUntilSendHeld() const
+{
+    std::unique_lock<std::mutex> lock(mutex);
+    return changed.wait_for(lock, hangGuard, [this] { return sendHeld; });
+}
+
+void CountingTransport::releaseHeldSend()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    sendHeld = false;
+    changed.notify_all();
 }
 
 } // namespace devicetest

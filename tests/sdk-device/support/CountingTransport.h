@@ -34,6 +34,14 @@ public:
     bool waitForSends(std::size_t count) const;
     bool waitForPolls(std::size_t count) const;
 
+    /// Keeps the worker inside its next send, after the amplifier has the message, until
+    /// releaseHeldSend(): what another thread does then lands between the send and whatever the
+    /// worker does once the send returns.
+    void holdAfterNextSend();
+    /// Waits until the worker is held (a bound keeps a broken test from hanging).
+    bool waitUntilSendHeld() const;
+    void releaseHeldSend();
+
 private:
     std::shared_ptr<IMessageTransport> inner;
     mutable std::mutex mutex;
@@ -41,6 +49,8 @@ private:
     std::size_t sends = 0;
     std::size_t polls_ = 0;
     std::size_t restingPolls_ = 0;
+    bool holdNextSend = false;
+    bool sendHeld = false;
 };
 
 } // namespace devicetest

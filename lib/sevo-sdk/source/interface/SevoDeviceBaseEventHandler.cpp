@@ -184,15 +184,19 @@ bool SevoDeviceBaseEventHandler::matchEvent(std::unique_ptr<events::EventBase> e
     awaitedRequestCase = static_cast<std::int32_t>(message->type_case());
     awaitingResponse = true;
     finalAnswerAwaited = true;
+    // The phase counts as open before the amplifier can have it: a flush the moment the begin
+    // arrives must still find it, and end it.
+    const auto phasesBeforeSend = openPhases.load();
+    notePhase(*event);
     const bool sent = link.transport->send(std::move(message));
     endHandOff();
     if (!sent)
     {
+        openPhases = phasesBeforeSend;
         abandonRequest();
         return true;
     }
     requestSent = true;
-    notePhase(*event);
     if (events::CommandAnsweredEvent::concerns(*event))
     {
         sentCommand = std::move(event);
