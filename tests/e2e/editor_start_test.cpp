@@ -1,4 +1,5 @@
 #include "support/EditorRun.h"
+#include "support/FlowRun.h"
 #include "support/Screen.h"
 
 #include "app-support/AnalyticsRecorder.h"
@@ -11,7 +12,11 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 using namespace kvex::sevo::e2e;
 
@@ -38,6 +43,22 @@ class EditorStartTest : public testing::Test
 protected:
     EditorStartTest() { folders.pointAnalyticsAt(recorder.server().baseUri()); }
 
+    // A failed start keeps the screen and the editor's log while its runs are still up.
+    void TearDown() override
+    {
+        if (HasFailure())
+            ADD_FAILURE() << keepArtefacts(folders, currentTestName());
+    }
+
+    // A run of the editor in the test's folders, ended with the test (after TearDown).
+    EditorRun& startEditor(std::vector<std::string> arguments = {},
+                           std::map<std::string, std::string> extraEnvironment = {})
+    {
+        runs.push_back(
+            std::make_unique<EditorRun>(folders, std::move(arguments), std::move(extraEnvironment)));
+        return *runs.back();
+    }
+
     bool waitForWindow(const char* title)
     {
         return waitUntil([title] { return !windowsNamed(title).empty(); });
@@ -45,11 +66,13 @@ protected:
 
     kvex::test::AnalyticsRecorder& recorder = kvex::test::AnalyticsRecorder::instance();
     UserFolders folders;
+    // Declared after the folders: the runs end before their folders go.
+    std::vector<std::unique_ptr<EditorRun>> runs;
 };
 
 TEST_F(EditorStartTest, FirstRunIAgreeOpensTheCentredMainWindowAndSigtermQuitsCleanly)
 {
-    EditorRun editor(folders);
+    auto& editor = startEditor();
     ASSERT_TRUE(waitForWindow(agreementTitle));
     EXPECT_TRUE(windowsNamed(mainTitle).empty());
     ASSERT_TRUE(
@@ -91,7 +114,7 @@ TEST_F(EditorStartTest, FirstRunIAgreeOpensTheCentredMainWindowAndSigtermQuitsCl
 
 TEST_F(EditorStartTest, FirstRunIDisagreeQuitsWithoutAnAnalyticsId)
 {
-    EditorRun editor(folders);
+    auto& editor = startEditor();
     ASSERT_TRUE(waitForWindow(agreementTitle));
     ASSERT_TRUE(
         waitUntil([&] { return pixelNear(screenshot(folders.root()), agreeFillX, buttonsY, agreeGreen); }));
@@ -104,7 +127,7 @@ TEST_F(EditorStartTest, FirstRunIDisagreeQuitsWithoutAnAnalyticsId)
     EXPECT_EQ(recorder.count("App Launched"), 0u);
 
     // The agreement returns on the next start.
-    EditorRun again(folders);
+    auto& again = startEditor();
     EXPECT_TRUE(waitForWindow(agreementTitle));
     again.signal(SIGTERM);
     EXPECT_EQ(again.waitForExit(), 0);
@@ -114,7 +137,7 @@ TEST_F(EditorStartTest, FirstRunIDisagreeQuitsWithoutAnAnalyticsId)
 TEST_F(EditorStartTest, AfterTheAgreementTheWindowOpensDirectly)
 {
     folders.markAgreed();
-    EditorRun editor(folders);
+    auto& editor = startEditor();
     ASSERT_TRUE(waitForWindow(mainTitle));
     EXPECT_TRUE(windowsNamed(agreementTitle).empty());
     editor.signal(SIGINT);
@@ -124,10 +147,10 @@ TEST_F(EditorStartTest, AfterTheAgreementTheWindowOpensDirectly)
 TEST_F(EditorStartTest, ASecondStartHandsItsCommandLineOverAndEnds)
 {
     folders.markAgreed();
-    EditorRun editor(folders);
+    auto& editor = startEditor();
     ASSERT_TRUE(waitForWindow(mainTitle));
 
-    EditorRun second(folders, {"zuvodedevuz://loggedin?code=e2e-code&state=s"});
+    auto& second = startEditor({"zuvodedevuz://loggedin?code=e2e-code&state=s"});
     EXPECT_EQ(second.waitForExit(), 0);
     EXPECT_EQ(windowsNamed(mainTitle).size(), 1u);
     EXPECT_TRUE(
@@ -140,11 +163,11 @@ TEST_F(EditorStartTest, ASecondStartHandsItsCommandLineOverAndEnds)
 TEST_F(EditorStartTest, ASecondStartGivesUpOnAStoppedEditor)
 {
     folders.markAgreed();
-    EditorRun editor(folders);
+    auto& editor = startEditor();
     ASSERT_TRUE(waitForWindow(mainTitle));
     editor.signal(SIGSTOP);
 
-    EditorRun second(folders, {"zuvodedevuz://loggedin?code=e2e-code&state=s"});
+    auto& second = startEditor({"zuvodedevuz://loggedin?code=e2e-code&state=s"});
     const auto exitCode = second.waitForExit();
     editor.signal(SIGCONT);
     EXPECT_EQ(exitCode, 1) << "the second start ends at its deadline and says it failed";
@@ -188,7 +211,7 @@ nlohmann::json readDump(const UserFolders& folders)
 TEST_F(EditorStartTest, QuitWhileTheAboutWindowIsOpenCancelsItFirst)
 {
     folders.markAgreed();
-    EditorRun editor(folders);
+    auto& editor = startEditor();
     ASSERT_TRUE(waitForWindow(mainTitle));
     const juce::Colour viewBackground{0xff1e2021};
     // The look-and-feel's menu background; the preset column's header lies there otherwise.
@@ -208,7 +231,7 @@ TEST_F(EditorStartTest, QuitWhileTheAboutWindowIsOpenCancelsItFirst)
 TEST_F(EditorStartTest, ASimulatedAmplifierIsOpenedAndLetGoOnQuit)
 {
     folders.markAgreed();
-    EditorRun editor(folders, {}, {{"SEVO_SIM_DEVICES", "0x37"}});
+    auto& editor = startEditor({}, {{"SEVO_SIM_DEVICES", "0x37"}});
     ASSERT_TRUE(waitForWindow(mainTitle));
     ASSERT_TRUE(waitUntil(
         [&]

@@ -1,7 +1,8 @@
 // The preset dialogs driven by the keyboard as a user drives them: whatever is typed as a dialog
 // opens goes where the dialog put the focus, Tab moves from line 1 to line 2 of a name, and Return
 // answers with the dialog's confirm button, whatever part was clicked last. No button of a dialog is
-// clicked. Each flow ends with what the amplifier received.
+// clicked. Each flow ends with what the amplifier received, and runs against an amplifier that
+// reports each change back and against one that only acknowledges the commands.
 #include "support/FlowTest.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@ std::string focusedName(const nlohmann::json& tree)
     return focused.front().value("name", focused.front().value("text", std::string("(unnamed)")));
 }
 
-class FlowDialogKeysTest : public FlowTest
+class FlowDialogKeysTest : public FlowTest, public testing::WithParamInterface<const char*>
 {
 protected:
     void SetUp() override
@@ -40,6 +41,7 @@ protected:
         for (int slot = 1; slot <= 4; ++slot)
             seed.setPreset(0, slot, ownPreset(family, 1, "MINE " + std::to_string(slot)));
         seed.fillEmptySlots(0, family);
+        seed.device(0)["replies"] = GetParam();
         start({"0x37"});
     }
 
@@ -70,7 +72,7 @@ protected:
     }
 };
 
-TEST_F(FlowDialogKeysTest, RenameTakesTheLettersTypedAsItOpensAndReturnSavesThem)
+TEST_P(FlowDialogKeysTest, RenameTakesTheLettersTypedAsItOpensAndReturnSavesThem)
 {
     ASSERT_FALSE(HasFatalFailure());
     loadRow(0);
@@ -87,7 +89,7 @@ TEST_F(FlowDialogKeysTest, RenameTakesTheLettersTypedAsItOpensAndReturnSavesThem
     quitEditor();
 }
 
-TEST_F(FlowDialogKeysTest, SaveAsTakesBothLinesByTabAndReturnSavesThem)
+TEST_P(FlowDialogKeysTest, SaveAsTakesBothLinesByTabAndReturnSavesThem)
 {
     ASSERT_FALSE(HasFatalFailure());
     loadRow(2);
@@ -114,7 +116,7 @@ TEST_F(FlowDialogKeysTest, SaveAsTakesBothLinesByTabAndReturnSavesThem)
     quitEditor();
 }
 
-TEST_F(FlowDialogKeysTest, TheChoosersRowClickedIsTheAmplifierReturnKeeps)
+TEST_P(FlowDialogKeysTest, TheChoosersRowClickedIsTheAmplifierReturnKeeps)
 {
     ASSERT_FALSE(HasFatalFailure());
     // A new preset: Return takes the name and the next empty slot as offered.
@@ -150,5 +152,41 @@ TEST_F(FlowDialogKeysTest, TheChoosersRowClickedIsTheAmplifierReturnKeeps)
     EXPECT_EQ(simDevice(dump).value("currentSlot", 0), 5);
     quitEditor();
 }
+
+TEST_P(FlowDialogKeysTest, ReturnAtTheUnsavedChangesQuestionSavesThePresetAndGoesOn)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    loadRow(1);
+    ASSERT_FALSE(HasFatalFailure());
+    typeIntoKnobUntilHeld(stompNode, driveParameter, "7", 0.7);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_FALSE(near(nodeParameter(slotPreset(2), stompNode, driveParameter), 0.7)) << "saved before asked";
+
+    // Out of the detail view, where the bank rows show; the factory bank while the edit is unsaved
+    // asks first.
+    click(waitForTitled("Back", "DrawableButton"));
+    click(waitForTitled("Factory Presets", "DeviceListItem"));
+    waitForDialog("DialogComponent", [](const nlohmann::json& dialog)
+                  { return partWithText(dialog, "UNSAVED CHANGES").has_value(); });
+    ASSERT_FALSE(HasFailure());
+    pressKeys({"Return"});
+    // "Yes": the slot keeps the edit, then the factory bank auditions its first preset.
+    const auto factoryName = catalogPreset(family, 1)["info"]["displayName"].get<std::string>();
+    EXPECT_TRUE(waitForDevice(
+        [&](const nlohmann::json& device)
+        {
+            return device.value("auditioning", false) &&
+                   presetDocumentName(device.value("currentPreset", std::string())) == factoryName;
+        }))
+        << "the factory bank was not chosen after the answer";
+    EXPECT_TRUE(waitForNoDialog());
+    const auto saved = slotPreset(2);
+    EXPECT_TRUE(near(nodeParameter(saved, stompNode, driveParameter), 0.7)) << "the edit was not saved";
+    EXPECT_EQ(presetDocumentName(saved.dump()), padded("MINE 2"));
+    quitEditor();
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, FlowDialogKeysTest, testing::Values("reports", "acknowledgements"),
+                         [](const auto& test) { return std::string(test.param); });
 
 } // namespace

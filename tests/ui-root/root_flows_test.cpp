@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -394,12 +395,23 @@ TEST_F(RootFlowsTest, PasteChecksExactlyTheSlotsItWritesFromTheSelectedSlot)
             const int slot = c.written[i];
             EXPECT_TRUE(FlowRig::pumpUntil([&] { return rig->ampSlotName(slot) == names[i]; })) << slot;
         }
-        // Nothing but the written slots changed.
-        const auto saves = rig->requestsOf(Request::kSavePresetAs);
-        std::set<int> savedSlots;
-        for (const auto& save : saves)
-            savedSlots.insert(static_cast<int>(save.savepresetas().presetslot()) - 1);
-        EXPECT_EQ(savedSlots, std::set<int>(c.written.begin(), c.written.end()));
+        // Nothing but the written slots changed. The amplifier holds a preset before the rig has
+        // recorded the request that brought it: wait for the requests of every written slot first.
+        const std::set<int> written(c.written.begin(), c.written.end());
+        const auto savedSlots = [&]
+        {
+            std::set<int> slots;
+            for (const auto& save : rig->requestsOf(Request::kSavePresetAs))
+                slots.insert(static_cast<int>(save.savepresetas().presetslot()) - 1);
+            return slots;
+        };
+        EXPECT_TRUE(FlowRig::pumpUntil(
+            [&]
+            {
+                const auto saved = savedSlots();
+                return std::includes(saved.begin(), saved.end(), written.begin(), written.end());
+            }));
+        EXPECT_EQ(savedSlots(), written);
         rig.reset();
     }
 }
@@ -676,7 +688,9 @@ TEST_F(RootFlowsTest, AQuickAccessSlotTakesThePresetChosenForItAndReportsItsBank
                   .properties.value("quick_access_bank", ""),
               "B");
 
-    // Cancelled, nothing is assigned.
+    // Cancelled, nothing is assigned. The assignment's request, recorded just after the amplifier
+    // took it in, is forgotten only once it is there.
+    ASSERT_TRUE(FlowRig::pumpUntil([&] { return !rig->requestsOf(Request::kQASlotsSet).empty(); }));
     rig->forgetRequests();
     rig->flows->chooseQuickAccessPreset(0);
     rig->current<AmpPresetSelectDialog>()->getModel().select(4, true);

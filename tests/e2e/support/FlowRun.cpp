@@ -179,11 +179,16 @@ nlohmann::json FlowRun::harnessFigures() const
 
 std::string FlowRun::keepArtefacts(const std::string& testName) const
 {
+    return e2e::keepArtefacts(folders_, testName);
+}
+
+std::string keepArtefacts(const UserFolders& folders, const std::string& testName)
+{
     const auto folder = artefactFolder(testName);
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     std::ostringstream names;
-    const auto image = screenshot(folders_.root());
+    const auto image = screenshot(folders.root());
     const auto shot = folder / "screen.png";
     if (image.isValid())
     {
@@ -195,22 +200,26 @@ std::string FlowRun::keepArtefacts(const std::string& testName) const
             names << "screenshot " << shot.string();
     }
     const auto log = folder / "editor.log";
-    if (std::filesystem::copy_file(folders_.logFile(), log, std::filesystem::copy_options::overwrite_existing,
+    if (std::filesystem::copy_file(folders.logFile(), log, std::filesystem::copy_options::overwrite_existing,
                                    error))
         names << (names.tellp() > 0 ? ", " : "") << "log " << log.string();
     return names.str().empty() ? "no screenshot or log could be kept" : "kept " + names.str();
 }
 
+std::string currentTestName()
+{
+    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+    return info != nullptr ? std::string(info->test_suite_name()) + "." + info->name() : "flow";
+}
+
 void reportFigures(const FlowRun& run)
 {
-    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
     // A fresh dump: the figures as they are now.
     run.waitForDump([](const nlohmann::json& dump) { return dump.contains("harness"); });
     const auto figures = run.harnessFigures();
-    std::cout << "[ measure ] "
-              << (test != nullptr ? std::string(test->test_suite_name()) + "." + test->name() : "flow")
-              << ": resident " << run.residentKilobytes() << " kB, peak " << run.peakResidentKilobytes()
-              << " kB, longest message-thread pause " << figures.value("longestPauseMs", -1.0) << " ms ("
+    std::cout << "[ measure ] " << currentTestName() << ": resident " << run.residentKilobytes()
+              << " kB, peak " << run.peakResidentKilobytes() << " kB, longest message-thread pause "
+              << figures.value("longestPauseMs", -1.0) << " ms ("
               << figures.value("longestPauseSinceSyncMs", -1.0)
               << " ms since the last finished sync; the harness's own state dumps, up to "
               << figures.value("longestDumpMs", -1.0) << " ms, left out)\n";

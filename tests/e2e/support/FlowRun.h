@@ -72,6 +72,12 @@ private:
     std::unique_ptr<EditorRun> editor_;
 };
 
+// Copies a screenshot of the display and the editor's log in `folders` to
+// build/e2e-artefacts/<test>/ and returns their paths, as text for a failure message.
+std::string keepArtefacts(const UserFolders& folders, const std::string& testName);
+// The running test as "Suite.Name".
+std::string currentTestName();
+
 // Prints the editor's resident memory (now and its peak) and the longest pause of its message
 // thread so far, for the record (never asserted), named after the running test.
 void reportFigures(const FlowRun& run);

@@ -13,12 +13,6 @@ namespace
 constexpr int presetRowHeight = 44;
 constexpr int slotRowHeight = 44;
 
-std::string currentTestName()
-{
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    return std::string(info->test_suite_name()) + "." + info->name();
-}
-
 // Centres of the menu bar's titles from its left edge, as the window's font lays them out.
 constexpr std::array<int, 3> menuTitleOffsets{18, 55, 97};
 
