@@ -58,13 +58,18 @@ protected:
         start({"0x37"});
     }
 
-    // The knob as a fresh dump has it.
+    // The knob as a fresh dump has it: one asked for now, not the last one read.
     std::optional<DumpedComponent> knobNow(const DumpedComponent& knob)
     {
         std::optional<DumpedComponent> found;
-        for (const auto& candidate : findShowing(run->dump()["window"], "Knob", knob.parameter))
-            if (candidate.width == knob.width && candidate.x == knob.x && candidate.y == knob.y)
-                found = candidate;
+        waitForWindow(
+            [&](const nlohmann::json& dump)
+            {
+                for (const auto& candidate : findShowing(dump["window"], "Knob", knob.parameter))
+                    if (candidate.width == knob.width && candidate.x == knob.x && candidate.y == knob.y)
+                        found = candidate;
+                return found.has_value();
+            });
         return found;
     }
 
@@ -76,10 +81,20 @@ protected:
         return innerPart(screenshot(run->folders().root()), knob);
     }
 
-    // The header bar's preset title, as it reads on the overview: its slot number and its name.
-    std::string headerTitle()
+    // Waits until a fresh dump's header bar names the preset; `title` holds what it read last.
+    bool waitForHeaderNaming(const std::string& name, std::string& title)
     {
-        const auto dump = run->dump();
+        return waitForWindow(
+            [&](const nlohmann::json& dump)
+            {
+                title = headerTitle(dump);
+                return title.find(name) != std::string::npos;
+            });
+    }
+
+    // The header bar's preset title, as it reads on the overview: its slot number and its name.
+    static std::string headerTitle(const nlohmann::json& dump)
+    {
         const auto titles = ::kvex::sevo::e2e::findShowing(
             dump["window"], [](const nlohmann::json& node)
             { return node.value("class", std::string()).find("HeaderPresetTitle") != std::string::npos; });
@@ -143,8 +158,8 @@ TEST_P(FlowAmplifierStateTest, APresetPastedIntoTheLoadedSlotIsTheOneTheHeaderNa
     pressKeys({"ctrl+c"});
     loadRow(0);
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(waitUntil([&] { return headerTitle().find("MINE ONE") != std::string::npos; }))
-        << "header: " << headerTitle();
+    std::string title;
+    ASSERT_TRUE(waitForHeaderNaming("MINE ONE", title)) << "header: " << title;
 
     pressKeys({"ctrl+v"});
     const auto question = waitForDialog("NewOverwriteDialogComponent");
@@ -153,8 +168,7 @@ TEST_P(FlowAmplifierStateTest, APresetPastedIntoTheLoadedSlotIsTheOneTheHeaderNa
         [](const nlohmann::json& device) {
             return presetDocumentName(device.value("currentPreset", std::string())).rfind("MINE TWO", 0) == 0;
         }));
-    EXPECT_TRUE(waitUntil([&] { return headerTitle().find("MINE TWO") != std::string::npos; }))
-        << "header: " << headerTitle();
+    EXPECT_TRUE(waitForHeaderNaming("MINE TWO", title)) << "header: " << title;
     EXPECT_TRUE(waitForNoDialog());
     quitEditor();
 }

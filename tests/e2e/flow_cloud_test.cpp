@@ -585,8 +585,9 @@ TEST_F(FlowCloudTest, ARestorePutsTheBackedUpPresetsOnTheAmplifier)
     for (const auto& preset : backedUp)
         expected.push_back(comparable(nlohmann::json::parse(preset), false));
     std::vector<nlohmann::json> held;
-    EXPECT_TRUE(waitUntil(
-        [&]
+    // Each look at the amplifier from a fresh dump: the one read last may predate the restore's end.
+    EXPECT_TRUE(run->waitForDump(
+        [&](const nlohmann::json&)
         {
             held.clear();
             for (const auto& document : slotDocuments())

@@ -228,12 +228,17 @@ TEST_F(FlowEditingTest, RemoveFromTheSlotMenuEmptiesTheSlot)
     pressKeys({"Down", "Down", "Down", "Return"});
     ASSERT_TRUE(run->waitForDump([](const nlohmann::json& dump)
                                  { return simulatorUnit(dump, stompNode) == "DIRI_Passthru"; }));
-    // The slot shows empty, and the other effects stay.
-    const auto dump = run->dump();
-    const auto slot = picture(stompNode, dump);
-    ASSERT_TRUE(slot);
-    EXPECT_EQ(slot->unit, "DIRI_Passthru");
-    EXPECT_EQ(simulatorUnit(dump, "mod"), "DIRI_SwirlPhaser");
+    // The slot shows empty, and the other effects stay. The view follows the amplifier's answer: a
+    // dump taken as the amplifier changed may not show it yet.
+    std::optional<DumpedComponent> slot;
+    EXPECT_TRUE(run->waitForDump(
+        [&](const nlohmann::json& dump)
+        {
+            slot = picture(stompNode, dump);
+            return slot && slot->unit == "DIRI_Passthru";
+        }))
+        << "the slot shows " << (slot ? slot->unit : std::string("no picture"));
+    EXPECT_EQ(simulatorUnit(run->dump(), "mod"), "DIRI_SwirlPhaser");
 }
 
 TEST_F(FlowEditingTest, ATypedValueIsSentOnReturnAndNothingOnEscape)
@@ -406,12 +411,16 @@ TEST_F(FlowSwapTest, DoneKeepsTheModelTried)
     openChooser(stompNode);
     const auto tried = tryNext(stompNode, stompUnit);
     pressDialogButton("Done");
-    const auto dump = run->dump();
-    EXPECT_EQ(simulatorUnit(dump, stompNode), tried);
-    // The detail view shows the new model.
-    const auto shown = picture(stompNode, dump);
-    ASSERT_TRUE(shown);
-    EXPECT_EQ(shown->unit, tried);
+    EXPECT_EQ(simulatorUnit(run->dump(), stompNode), tried);
+    // The detail view shows the new model, once it has taken in the amplifier's answer.
+    std::optional<DumpedComponent> shown;
+    EXPECT_TRUE(run->waitForDump(
+        [&](const nlohmann::json& dump)
+        {
+            shown = picture(stompNode, dump);
+            return shown && shown->unit == tried;
+        }))
+        << "the view shows " << (shown ? shown->unit : std::string("no picture"));
 }
 
 } // namespace
