@@ -598,7 +598,10 @@ TEST_F(FlowCloudTest, ARestorePutsTheBackedUpPresetsOnTheAmplifier)
     ASSERT_EQ(held.size(), expected.size());
     for (std::size_t slot = 0; slot < held.size(); ++slot)
         EXPECT_EQ(held[slot], expected[slot]) << "slot " << slot + 1;
-    EXPECT_EQ(simDevice(run->dump())["quickAccess"], nlohmann::json::array({12, 47}));
+    // The footswitch slots go out after the presets.
+    EXPECT_TRUE(waitForDevice([](const nlohmann::json& device)
+                              { return device.value("quickAccess", nlohmann::json::array()) == nlohmann::json::array({12, 47}); }))
+        << simDevice(run->dump())["quickAccess"].dump();
     EXPECT_TRUE(temporary.holdsEditorsFolder());
     EXPECT_TRUE(temporary.backupFiles().empty());
     // The editor lists what the amplifier now holds.
