@@ -59,9 +59,11 @@ protected:
         return *runs.back();
     }
 
-    bool waitForWindow(const char* title)
+    // Waits for a window of this run: one an earlier run in these folders left may still be up.
+    static bool waitForWindow(const EditorRun& editor, const char* title)
     {
-        return waitUntil([title] { return !windowsNamed(title).empty(); });
+        const auto owner = editor.pid();
+        return waitUntil([title, owner] { return !windowsNamed(title, owner).empty(); });
     }
 
     kvex::test::AnalyticsRecorder& recorder = kvex::test::AnalyticsRecorder::instance();
@@ -73,13 +75,13 @@ protected:
 TEST_F(EditorStartTest, FirstRunIAgreeOpensTheCentredMainWindowAndSigtermQuitsCleanly)
 {
     auto& editor = startEditor();
-    ASSERT_TRUE(waitForWindow(agreementTitle));
+    ASSERT_TRUE(waitForWindow(editor, agreementTitle));
     EXPECT_TRUE(windowsNamed(mainTitle).empty());
     ASSERT_TRUE(
         waitUntil([&] { return pixelNear(screenshot(folders.root()), agreeFillX, buttonsY, agreeGreen); }));
 
     clickAt(agreeX, buttonsY);
-    ASSERT_TRUE(waitForWindow(mainTitle));
+    ASSERT_TRUE(waitForWindow(editor, mainTitle));
     EXPECT_TRUE(waitUntil([] { return windowsNamed(agreementTitle).empty(); }));
     // The window's peer is made again when it takes the native title bar: look it up each time.
     std::optional<WindowGeometry> geometry;
@@ -115,7 +117,7 @@ TEST_F(EditorStartTest, FirstRunIAgreeOpensTheCentredMainWindowAndSigtermQuitsCl
 TEST_F(EditorStartTest, FirstRunIDisagreeQuitsWithoutAnAnalyticsId)
 {
     auto& editor = startEditor();
-    ASSERT_TRUE(waitForWindow(agreementTitle));
+    ASSERT_TRUE(waitForWindow(editor, agreementTitle));
     ASSERT_TRUE(
         waitUntil([&] { return pixelNear(screenshot(folders.root()), agreeFillX, buttonsY, agreeGreen); }));
 
@@ -128,7 +130,7 @@ TEST_F(EditorStartTest, FirstRunIDisagreeQuitsWithoutAnAnalyticsId)
 
     // The agreement returns on the next start.
     auto& again = startEditor();
-    EXPECT_TRUE(waitForWindow(agreementTitle));
+    EXPECT_TRUE(waitForWindow(again, agreementTitle));
     again.signal(SIGTERM);
     EXPECT_EQ(again.waitForExit(), 0);
     EXPECT_FALSE(std::filesystem::exists(folders.analyticsIdFile()));
@@ -138,7 +140,7 @@ TEST_F(EditorStartTest, AfterTheAgreementTheWindowOpensDirectly)
 {
     folders.markAgreed();
     auto& editor = startEditor();
-    ASSERT_TRUE(waitForWindow(mainTitle));
+    ASSERT_TRUE(waitForWindow(editor, mainTitle));
     EXPECT_TRUE(windowsNamed(agreementTitle).empty());
     editor.signal(SIGINT);
     EXPECT_EQ(editor.waitForExit(), 0);
@@ -148,7 +150,7 @@ TEST_F(EditorStartTest, ASecondStartHandsItsCommandLineOverAndEnds)
 {
     folders.markAgreed();
     auto& editor = startEditor();
-    ASSERT_TRUE(waitForWindow(mainTitle));
+    ASSERT_TRUE(waitForWindow(editor, mainTitle));
 
     auto& second = startEditor({"zuvodedevuz://loggedin?code=e2e-code&state=s"});
     EXPECT_EQ(second.waitForExit(), 0);
@@ -164,7 +166,7 @@ TEST_F(EditorStartTest, ASecondStartGivesUpOnAStoppedEditor)
 {
     folders.markAgreed();
     auto& editor = startEditor();
-    ASSERT_TRUE(waitForWindow(mainTitle));
+    ASSERT_TRUE(waitForWindow(editor, mainTitle));
     editor.signal(SIGSTOP);
 
     auto& second = startEditor({"zuvodedevuz://loggedin?code=e2e-code&state=s"});
@@ -212,7 +214,7 @@ TEST_F(EditorStartTest, QuitWhileTheAboutWindowIsOpenCancelsItFirst)
 {
     folders.markAgreed();
     auto& editor = startEditor();
-    ASSERT_TRUE(waitForWindow(mainTitle));
+    ASSERT_TRUE(waitForWindow(editor, mainTitle));
     const juce::Colour viewBackground{0xff1e2021};
     // The look-and-feel's menu background; the preset column's header lies there otherwise.
     const juce::Colour menuBackground{0xff14181a};
@@ -232,7 +234,7 @@ TEST_F(EditorStartTest, ASimulatedAmplifierIsOpenedAndLetGoOnQuit)
 {
     folders.markAgreed();
     auto& editor = startEditor({}, {{"SEVO_SIM_DEVICES", "0x37"}});
-    ASSERT_TRUE(waitForWindow(mainTitle));
+    ASSERT_TRUE(waitForWindow(editor, mainTitle));
     ASSERT_TRUE(waitUntil(
         [&]
         {

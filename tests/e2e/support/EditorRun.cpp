@@ -208,9 +208,14 @@ bool EditorRun::requestDump(const UserFolders& folders, std::chrono::millisecond
     return waitUntil([&] { return std::filesystem::exists(folders.dumpFile()); }, limit);
 }
 
-std::vector<std::string> windowsNamed(const std::string& name)
+std::vector<std::string> windowsNamed(const std::string& name, std::optional<pid_t> owner)
 {
-    const auto result = runTool({"xdotool", "search", "--name", "^" + name + "$"});
+    // The pattern comes last: xdotool takes what follows it as a command of its own.
+    std::vector<std::string> arguments{"xdotool", "search", "--all"};
+    if (owner)
+        arguments.insert(arguments.end(), {"--pid", std::to_string(*owner)});
+    arguments.insert(arguments.end(), {"--name", "^" + name + "$"});
+    const auto result = runTool(arguments);
     std::vector<std::string> ids;
     std::stringstream lines(result.output);
     std::string line;

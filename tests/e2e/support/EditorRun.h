@@ -103,8 +103,9 @@ private:
     std::optional<int> exitCode_;
 };
 
-// The X windows whose name is exactly `name`.
-std::vector<std::string> windowsNamed(const std::string& name);
+// The X windows whose name is exactly `name`; with an `owner`, only the windows of that process (as
+// their _NET_WM_PID says): a window of an editor that has just ended may still be up for a moment.
+std::vector<std::string> windowsNamed(const std::string& name, std::optional<pid_t> owner = std::nullopt);
 struct WindowGeometry
 {
     int x = 0;
