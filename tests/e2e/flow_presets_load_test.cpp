@@ -61,7 +61,9 @@ TEST_F(FlowPresetsLoadTest, TheArrowKeysLoadOnlyTheRowTheyRestOn)
     ASSERT_TRUE(waitForCurrentSlot(2));
     const int before = loads();
 
-    pressKeys({"Down", "Down", "Down", "Down"});
+    // In one burst: the list loads the row the keys rest on for 200 ms, and a loaded machine can
+    // stretch the gaps of keys typed a hand's pace apart into such a rest.
+    pressKeys({"Down", "Down", "Down", "Down"}, std::chrono::milliseconds(0));
     ASSERT_TRUE(waitForCurrentSlot(6));
     // Once the keys rested the one load went out; none of the rows passed on the way was loaded.
     EXPECT_EQ(loads(), before + 1);

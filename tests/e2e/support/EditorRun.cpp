@@ -272,9 +272,9 @@ void dragFromTo(int fromX, int fromY, int toX, int toY, int steps)
     runTool(arguments);
 }
 
-void pressKeys(const std::vector<std::string>& keys)
+void pressKeys(const std::vector<std::string>& keys, std::chrono::milliseconds gap)
 {
-    std::vector<std::string> arguments{"xdotool", "key", "--delay", "30"};
+    std::vector<std::string> arguments{"xdotool", "key", "--delay", std::to_string(gap.count())};
     arguments.insert(arguments.end(), keys.begin(), keys.end());
     runTool(arguments);
 }

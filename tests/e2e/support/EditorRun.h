@@ -117,8 +117,10 @@ std::optional<WindowGeometry> geometryOf(const std::string& windowId);
 void clickAt(int x, int y, int button = 1);
 // Presses the button at one point, moves to the other in small steps, and lets go there.
 void dragFromTo(int fromX, int fromY, int toX, int toY, int steps = 10);
-// Key names as xdotool takes them ("Return", "Escape", "Down", "ctrl+z").
-void pressKeys(const std::vector<std::string>& keys);
+// Key names as xdotool takes them ("Return", "Escape", "Down", "ctrl+z"), typed `gap` apart as a hand
+// types them; a gap of 0 sends them in one burst.
+void pressKeys(const std::vector<std::string>& keys,
+               std::chrono::milliseconds gap = std::chrono::milliseconds(30));
 void typeText(const std::string& text);
 
 } // namespace kvex::sevo::e2e
