@@ -13,6 +13,11 @@
 #include <mutex>
 #include <optional>
 #include <sstream>
+#include <thread>
+#include <vector>
+
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace kvex::test
@@ -86,6 +91,17 @@ private:
     fs::path folder_;
 };
 
+// Runs a launcher's completion on the thread that saw the exit; these tests have no message loop.
+void runAtOnce(std::function<void()> work)
+{
+    work();
+}
+
+XdgUrlLauncher launcherFor(const std::string& program)
+{
+    return XdgUrlLauncher(program, runAtOnce);
+}
+
 // The exit report of one launch, waited for explicitly.
 class ExitReport
 {
@@ -119,7 +135,8 @@ TEST(XdgUrlLauncherTest, AddressArrivesAsOneArgumentAndNothingInItRuns)
     ExitReport report;
     const auto cwd = fs::current_path();
     fs::current_path(opener.folder());
-    const bool started = XdgUrlLauncher(opener.program().string()).open(url, report.callback());
+    auto launcher = launcherFor(opener.program().string());
+    const bool started = launcher.open(url, report.callback());
     const auto result = report.wait();
     fs::current_path(cwd);
 
@@ -138,7 +155,8 @@ TEST(XdgUrlLauncherTest, OpenerFoundOnThePath)
     const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
     ::setenv("PATH", (opener.folder().string() + ":" + oldPath).c_str(), 1);
     ExitReport report;
-    const bool started = XdgUrlLauncher().open("https://example.com/x", report.callback());
+    auto launcher = launcherFor("xdg-open");
+    const bool started = launcher.open("https://example.com/x", report.callback());
     const auto result = report.wait();
     ::setenv("PATH", oldPath.c_str(), 1);
 
@@ -151,16 +169,103 @@ TEST(XdgUrlLauncherTest, FailingOpenerIsReportedOnExit)
 {
     const FakeOpener opener(3);
     ExitReport report;
-    ASSERT_TRUE(XdgUrlLauncher(opener.program().string()).open("https://example.com/", report.callback()));
+    auto launcher = launcherFor(opener.program().string());
+    ASSERT_TRUE(launcher.open("https://example.com/", report.callback()));
     EXPECT_EQ(report.wait(), std::optional<bool>(false));
 }
 
 TEST(XdgUrlLauncherTest, MissingOpenerOrRefusedAddressStartsNothing)
 {
     const FakeOpener opener;
-    EXPECT_FALSE(XdgUrlLauncher((opener.folder() / "absent").string()).open("https://example.com/"));
-    EXPECT_FALSE(XdgUrlLauncher(opener.program().string()).open("http://example.com/"));
+    EXPECT_FALSE(launcherFor((opener.folder() / "absent").string()).open("https://example.com/"));
+    EXPECT_FALSE(launcherFor(opener.program().string()).open("http://example.com/"));
     EXPECT_FALSE(fs::exists(opener.record()));
+}
+
+// A message queue of the test's own: completions wait in it until the test runs them.
+class QueuedPosts
+{
+public:
+    XdgUrlLauncher::Post post()
+    {
+        return [this](std::function<void()> work)
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            queue_.push_back(std::move(work));
+            changed_.notify_all();
+        };
+    }
+    bool waitForOne()
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(20), [this] { return !queue_.empty(); });
+    }
+    void runAll()
+    {
+        std::vector<std::function<void()>> work;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            work.swap(queue_);
+        }
+        for (auto& item : work)
+            item();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::function<void()>> queue_;
+};
+
+TEST(XdgUrlLauncherTest, CompletionRunsWherePostedAndNotOnceTheLauncherIsGone)
+{
+    const FakeOpener opener;
+    QueuedPosts posts;
+    int reports = 0;
+    {
+        XdgUrlLauncher launcher(opener.program().string(), posts.post());
+        ASSERT_TRUE(launcher.open("https://example.com/", [&reports](bool) { ++reports; }));
+        ASSERT_TRUE(posts.waitForOne());
+        EXPECT_EQ(reports, 0) << "the completion ran on the reaping thread";
+    }
+    posts.runAll();
+    EXPECT_EQ(reports, 0);
+
+    XdgUrlLauncher launcher(opener.program().string(), posts.post());
+    ASSERT_TRUE(
+        launcher.open("https://example.com/", [&reports](bool opened) { reports += opened ? 1 : 100; }));
+    ASSERT_TRUE(posts.waitForOne());
+    posts.runAll();
+    EXPECT_EQ(reports, 1);
+}
+
+// An opener that never ends (a browser that stays in front, a hung helper) holds nothing up: the
+// launcher goes at once and the child runs on until it is ended.
+TEST(XdgUrlLauncherTest, OpenerThatNeverEndsDoesNotHoldTheLauncher)
+{
+    const FakeOpener folder;
+    const fs::path script = folder.folder() / "hanging-open";
+    const fs::path pidFile = folder.folder() / "pid";
+    std::ofstream(script) << "#!/bin/sh\necho $$ > '" << pidFile.string() << ".tmp'\nmv '" << pidFile.string()
+                          << ".tmp' '" << pidFile.string() << "'\nexec sleep 600\n";
+    fs::permissions(script, fs::perms::owner_all);
+    QueuedPosts posts;
+    bool reported = false;
+    {
+        XdgUrlLauncher launcher(script.string(), posts.post());
+        ASSERT_TRUE(launcher.open("https://example.com/", [&reported](bool) { reported = true; }));
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!fs::exists(pidFile) && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    pid_t pid = 0;
+    std::ifstream(pidFile) >> pid;
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(::kill(pid, 0), 0) << "the opener was ended with the launcher";
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    posts.runAll();
+    EXPECT_FALSE(reported);
 }
 
 TEST(UrlLauncherInstanceTest, RecorderReplacesTheProcessWideLauncherUntilItsGuardEnds)

@@ -1,53 +1,88 @@
 #include "platform/ProcessSignals.h"
 
+#include <fcntl.h>
 #include <poll.h>
-#include <pthread.h>
 #include <signal.h>
 #include <sys/eventfd.h>
-#include <sys/signalfd.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <mutex>
 
 namespace kvex::sevo::ui
 {
 namespace
 {
 
-sigset_t makeSet(std::initializer_list<int> signals)
+struct SignalPipe
 {
-    sigset_t set;
-    sigemptyset(&set);
+    int readFd = -1;
+    std::atomic<int> writeFd{-1};
+};
+
+SignalPipe& signalPipe()
+{
+    static SignalPipe pipe;
+    static std::once_flag made;
+    std::call_once(made,
+                   []
+                   {
+                       int fds[2] = {-1, -1};
+                       if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0)
+                           return;
+                       pipe.readFd = fds[0];
+                       pipe.writeFd.store(fds[1]);
+                   });
+    return pipe;
+}
+
+// Async-signal-safe: one write, errno kept for the interrupted code. A full pipe drops the signal,
+// which only happens when hundreds arrive unread.
+void catchSignal(int signal)
+{
+    const int savedErrno = errno;
+    const int fd = signalPipe().writeFd.load(std::memory_order_relaxed);
+    if (fd >= 0)
+    {
+        const auto number = static_cast<unsigned char>(signal);
+        [[maybe_unused]] const auto written = ::write(fd, &number, 1);
+    }
+    errno = savedErrno;
+}
+
+bool installCatcher(std::initializer_list<int> signals)
+{
+    if (signalPipe().writeFd.load() < 0)
+        return false;
+    struct sigaction action = {};
+    action.sa_handler = catchSignal;
+    sigemptyset(&action.sa_mask);
+    // Other threads' blocking calls go on after the handler has run.
+    action.sa_flags = SA_RESTART;
+    bool installed = true;
     for (const int signal : signals)
-        sigaddset(&set, signal);
-    return set;
+        installed = ::sigaction(signal, &action, nullptr) == 0 && installed;
+    return installed;
 }
 
 } // namespace
 
-bool ProcessSignals::blockInProcess(std::initializer_list<int> signals)
+bool ProcessSignals::catchInProcess(std::initializer_list<int> signals)
 {
-    const sigset_t set = makeSet(signals);
-    return pthread_sigmask(SIG_BLOCK, &set, nullptr) == 0;
+    return installCatcher(signals);
 }
 
 ProcessSignals::ProcessSignals(std::initializer_list<int> signals, Handler handler)
     : handler_(std::move(handler))
 {
-    const sigset_t set = makeSet(signals);
-    signalFd_ = ::signalfd(-1, &set, SFD_CLOEXEC);
-    wakeFd_ = ::eventfd(0, EFD_CLOEXEC);
-    if (signalFd_ < 0 || wakeFd_ < 0)
-    {
-        if (signalFd_ >= 0)
-            ::close(signalFd_);
-        if (wakeFd_ >= 0)
-            ::close(wakeFd_);
-        signalFd_ = wakeFd_ = -1;
+    if (!installCatcher(signals))
         return;
-    }
-    thread_ = std::thread([this] { watch(); });
+    wakeFd_ = ::eventfd(0, EFD_CLOEXEC);
+    if (wakeFd_ < 0)
+        return;
+    thread_ = std::thread([this, fd = signalPipe().readFd] { watch(fd); });
 }
 
 ProcessSignals::~ProcessSignals()
@@ -58,15 +93,13 @@ ProcessSignals::~ProcessSignals()
         [[maybe_unused]] const auto written = ::write(wakeFd_, &one, sizeof one);
         thread_.join();
     }
-    if (signalFd_ >= 0)
-        ::close(signalFd_);
     if (wakeFd_ >= 0)
         ::close(wakeFd_);
 }
 
-void ProcessSignals::watch()
+void ProcessSignals::watch(int signalFd)
 {
-    pollfd fds[2] = {{signalFd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+    pollfd fds[2] = {{signalFd, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
     for (;;)
     {
         if (::poll(fds, 2, -1) < 0)
@@ -77,9 +110,10 @@ void ProcessSignals::watch()
         }
         if ((fds[1].revents & POLLIN) != 0)
             return;
-        signalfd_siginfo info{};
-        if ((fds[0].revents & POLLIN) != 0 && ::read(signalFd_, &info, sizeof info) == sizeof info)
-            handler_(static_cast<int>(info.ssi_signo));
+        unsigned char numbers[64];
+        const auto count = ::read(signalFd, numbers, sizeof numbers);
+        for (ssize_t i = 0; i < count; ++i)
+            handler_(numbers[i]);
     }
 }
 

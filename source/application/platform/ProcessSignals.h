@@ -7,30 +7,33 @@
 namespace kvex::sevo::ui
 {
 
-// Takes the asynchronous signals the program answers (SIGTERM, SIGINT, and for the test editor
-// SIGUSR1) away from signal handlers: `blockInProcess` must run in main before any thread starts, so
-// every thread inherits the mask, and a watcher thread then reads them from a signalfd and hands
-// each to a function, which runs on that thread and should only post.
+// Turns the asynchronous signals the program answers (SIGTERM, SIGINT, and for the test editor
+// SIGUSR1) into calls of a function on a watcher thread. A handler that only writes the signal's
+// number into a pipe catches them; nothing is blocked, so every child process (ours, and those that
+// libraries start from any thread) begins with an empty signal mask, and a caught signal is back at
+// its default action in the child after exec. The handler should only post.
 class ProcessSignals
 {
 public:
     using Handler = std::function<void(int signal)>;
 
-    // Blocks the signals in the calling thread (and so in every thread started after).
-    static bool blockInProcess(std::initializer_list<int> signals);
+    // Installs the catching handler for `signals`; main calls it before anything starts, so a signal
+    // that comes before the watcher exists waits in the pipe instead of ending the process.
+    static bool catchInProcess(std::initializer_list<int> signals);
 
+    // Catches `signals` again (JUCE puts its own SIGINT handler in place when its message manager
+    // starts) and watches the pipe. Once the watcher is gone the signals are still caught, unread.
     ProcessSignals(std::initializer_list<int> signals, Handler handler);
     ~ProcessSignals();
     ProcessSignals(const ProcessSignals&) = delete;
     ProcessSignals& operator=(const ProcessSignals&) = delete;
 
-    bool isWatching() const { return signalFd_ >= 0; }
+    bool isWatching() const { return thread_.joinable(); }
 
 private:
-    void watch();
+    void watch(int signalFd);
 
     Handler handler_;
-    int signalFd_ = -1;
     int wakeFd_ = -1;
     std::thread thread_;
 };

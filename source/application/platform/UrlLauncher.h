@@ -12,8 +12,8 @@ namespace kvex::sevo::ui
 class UrlLauncher
 {
 public:
-    // Called once the opener has ended: true when it exited with status 0. It runs on a background
-    // thread; callers re-post it before touching a view.
+    // Called once the opener has ended: true when it exited with status 0. It runs on the message
+    // thread, and only while the launcher exists; callers still reach their views by weak reference.
     using Completion = std::function<void(bool opened)>;
 
     virtual ~UrlLauncher() = default;

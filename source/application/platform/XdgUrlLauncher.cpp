@@ -1,13 +1,13 @@
 #include "platform/XdgUrlLauncher.h"
 
+#include <juce_events/juce_events.h>
 #include <spdlog/spdlog.h>
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <cerrno>
 #include <cstring>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -17,22 +17,52 @@ namespace kvex::sevo::ui
 {
 namespace
 {
-bool exitedCleanly(pid_t pid)
+
+void postToMessageThread(std::function<void()> work)
 {
-    int status = 0;
-    pid_t waited = 0;
-    do
-    {
-        waited = ::waitpid(pid, &status, 0);
-    } while (waited < 0 && errno == EINTR);
-    return waited == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    juce::MessageManager::callAsync(std::move(work));
 }
+
+// Whatever the starting thread blocks or a library set up, the opener and the browser it starts
+// get an empty mask and the default action for every signal.
+class DefaultSignals
+{
+public:
+    DefaultSignals()
+    {
+        posix_spawnattr_init(&attributes_);
+        sigset_t none;
+        sigemptyset(&none);
+        sigset_t all;
+        sigfillset(&all);
+        posix_spawnattr_setsigmask(&attributes_, &none);
+        posix_spawnattr_setsigdefault(&attributes_, &all);
+        posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    }
+    ~DefaultSignals() { posix_spawnattr_destroy(&attributes_); }
+    DefaultSignals(const DefaultSignals&) = delete;
+    DefaultSignals& operator=(const DefaultSignals&) = delete;
+
+    const posix_spawnattr_t* get() const { return &attributes_; }
+
+private:
+    posix_spawnattr_t attributes_;
+};
+
+bool exitedCleanly(int status)
+{
+    return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 } // namespace
 
-XdgUrlLauncher::XdgUrlLauncher(std::string program)
+XdgUrlLauncher::XdgUrlLauncher(std::string program, Post post)
     : program_(std::move(program))
+    , post_(post ? std::move(post) : Post(postToMessageThread))
 {
 }
+
+XdgUrlLauncher::~XdgUrlLauncher() = default;
 
 bool XdgUrlLauncher::open(const std::string& url, Completion onExit)
 {
@@ -48,29 +78,33 @@ bool XdgUrlLauncher::open(const std::string& url, Completion onExit)
     char* const argv[] = {program.data(), argument.data(), nullptr};
 
     pid_t pid = 0;
-    const int error = ::posix_spawnp(&pid, program.data(), nullptr, nullptr, argv, environ);
+    const DefaultSignals signals;
+    const int error = ::posix_spawnp(&pid, program.data(), nullptr, signals.get(), argv, environ);
     if (error != 0)
     {
         spdlog::warn("kvex::sevo::ui::XdgUrlLauncher::open: {} cannot be started: {}", program_,
                      std::strerror(error));
         return false;
     }
-    // The opener normally hands the page to the browser and ends at once; waiting on a thread of its
-    // own keeps the caller free and leaves no zombie behind.
-    std::thread(
-        [pid, onExit = std::move(onExit), name = program_]
-        {
-            const bool opened = exitedCleanly(pid);
-            if (!opened)
-            {
-                spdlog::warn("kvex::sevo::ui::XdgUrlLauncher::open: {} reported a failure", name);
-            }
-            if (onExit)
-            {
-                onExit(opened);
-            }
-        })
-        .detach();
+    // The opener normally hands the page to the browser and ends at once; one that never ends holds
+    // nothing up, and its report is dropped once the launcher is gone.
+    reaper_.watch(pid,
+                  [post = post_, alive = std::weak_ptr<Alive>(alive_), onExit = std::move(onExit),
+                   name = program_](int status) mutable
+                  {
+                      post(
+                          [alive = std::move(alive), onExit = std::move(onExit), name = std::move(name),
+                           opened = exitedCleanly(status)]
+                          {
+                              if (alive.expired())
+                                  return;
+                              if (!opened)
+                                  spdlog::warn("kvex::sevo::ui::XdgUrlLauncher::open: {} reported a failure",
+                                               name);
+                              if (onExit)
+                                  onExit(opened);
+                          });
+                  });
     return true;
 }
 
