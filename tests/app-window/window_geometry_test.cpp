@@ -30,11 +30,45 @@ TEST_P(InitialContentTest, FillsTheUserAreaWithinTheLimits)
 // Frames are {top, left, bottom, right}.
 INSTANTIATE_TEST_SUITE_P(
     Displays, InitialContentTest,
-    testing::Values(SizeCase{"FullHdBothUpperLimits", {0, 0, 1920, 1040}, {31, 8, 8, 8}, 1440, 856},
-                    SizeCase{"SmallLaptopHeightLowerLimit", {0, 0, 1366, 728}, {31, 8, 8, 8}, 1350, 768},
-                    SizeCase{"FrameNotYetKnown", {0, 0, 1366, 800}, {}, 1366, 800},
-                    SizeCase{"TinyDisplayBothLowerLimits", {0, 0, 800, 600}, {31, 8, 8, 8}, 1280, 768},
-                    SizeCase{"OriginDoesNotMatter", {1920, 200, 1400, 900}, {}, 1400, 856}),
+    testing::Values(
+        SizeCase{"FullHdBothUpperLimits", {0, 0, 1920, 1040}, {31, 8, 8, 8}, 1440, 856},
+        // Below the lower limits the window fits the area rather than run past it.
+        SizeCase{"SmallLaptopFitsTheArea", {0, 0, 1366, 728}, {31, 8, 8, 8}, 1350, 689},
+        SizeCase{"WorkArea1366x768", {0, 0, 1366, 768}, {31, 8, 8, 8}, 1350, 729},
+        SizeCase{"WorkArea1280x800", {0, 0, 1280, 800}, {31, 8, 8, 8}, 1264, 761},
+        SizeCase{"WorkArea1366x768Estimated", {0, 0, 1366, 768}, WindowGeometry::estimatedFrame, 1350, 720},
+        SizeCase{"NoFrame", {0, 0, 1366, 800}, {}, 1366, 800},
+        SizeCase{"TinyDisplayFitsTheArea", {0, 0, 800, 600}, {31, 8, 8, 8}, 784, 561},
+        SizeCase{"OriginDoesNotMatter", {1920, 200, 1400, 900}, {}, 1400, 856}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+struct LimitCase
+{
+    const char* name;
+    juce::Rectangle<int> userArea;
+    WindowGeometry::Frame frame;
+    juce::Point<int> minimum;
+};
+
+class MinimumContentTest : public testing::TestWithParam<LimitCase>
+{
+};
+
+TEST_P(MinimumContentTest, LowerLimitsGiveWayOnlyWhereTheAreaIsSmaller)
+{
+    const auto& c = GetParam();
+    EXPECT_EQ(WindowGeometry::minimumContent(c.userArea, c.frame), c.minimum);
+    // The first size always lies within the limits the window manager is given.
+    const auto first = WindowGeometry::initialContent(c.userArea, c.frame);
+    EXPECT_GE(first.getWidth(), c.minimum.x);
+    EXPECT_GE(first.getHeight(), c.minimum.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Displays, MinimumContentTest,
+    testing::Values(LimitCase{"FullHd", {0, 0, 1920, 1040}, {31, 8, 8, 8}, {1280, 768}},
+                    LimitCase{"WorkArea1366x768", {0, 0, 1366, 768}, {31, 8, 8, 8}, {1280, 729}},
+                    LimitCase{"WorkArea1280x800", {0, 0, 1280, 800}, {31, 8, 8, 8}, {1264, 761}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 struct PlacementCase

@@ -42,19 +42,19 @@ CorvaneStandaloneWindow::CorvaneStandaloneWindow(const juce::String& title, juce
     controller->connectModel();
 
     setUsingNativeTitleBar(true);
-    setResizeLimits(WindowGeometry::minimumWidth, WindowGeometry::minimumHeight, WindowGeometry::maximumWidth,
-                    WindowGeometry::maximumHeight);
     setResizable(true, true);
 
-    view->setBounds(WindowGeometry::initialContent(mainUserArea(), frameSize()));
     setContentOwned(view.release(), true);
-    centreOnDisplay();
+    fitter.fitFirst();
+    if (!knownFrame())
+        startTimer(framePollMs);
     controller->viewShown();
     setComponentID(componentId);
 }
 
 CorvaneStandaloneWindow::~CorvaneStandaloneWindow()
 {
+    stopTimer();
     // The root view goes before the models it shows, then the controller's subscriptions.
     clearContentComponent();
     controller.reset();
@@ -90,11 +90,45 @@ WindowGeometry::Frame CorvaneStandaloneWindow::frameSize() const
     return {frame->getTop(), frame->getLeft(), frame->getBottom(), frame->getRight()};
 }
 
-void CorvaneStandaloneWindow::centreOnDisplay()
+juce::Rectangle<int> CorvaneStandaloneWindow::userArea() const
 {
     const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect(getScreenBounds());
-    const auto userArea = display != nullptr ? display->userArea : mainUserArea();
-    const auto position = WindowGeometry::centredPosition(userArea, frameSize(), getWidth(), getHeight());
+    return display != nullptr ? display->userArea : mainUserArea();
+}
+
+std::optional<WindowGeometry::Frame> CorvaneStandaloneWindow::knownFrame() const
+{
+    const auto* peer = getPeer();
+    const auto frame =
+        peer != nullptr ? peer->getFrameSizeIfPresent() : juce::ComponentPeer::OptionalBorderSize{};
+    if (!frame || (frame->getTopAndBottom() == 0 && frame->getLeftAndRight() == 0))
+        return std::nullopt;
+    return frameSize();
+}
+
+juce::Rectangle<int> CorvaneStandaloneWindow::contentBounds() const
+{
+    const auto* content = getContentComponent();
+    return content != nullptr ? content->getLocalBounds() : juce::Rectangle<int>();
+}
+
+void CorvaneStandaloneWindow::applyFit(juce::Point<int> minimum, juce::Rectangle<int> content)
+{
+    setResizeLimits(minimum.x, minimum.y, WindowGeometry::maximumWidth, WindowGeometry::maximumHeight);
+    if (auto* shown = getContentComponent())
+        shown->setBounds(content);
+    centreOnDisplay();
+}
+
+void CorvaneStandaloneWindow::timerCallback()
+{
+    if (fitter.frameChecked() || --framePollsLeft <= 0)
+        stopTimer();
+}
+
+void CorvaneStandaloneWindow::centreOnDisplay()
+{
+    const auto position = WindowGeometry::centredPosition(userArea(), frameSize(), getWidth(), getHeight());
     setBounds(position.x, position.y, getWidth(), getHeight());
 }
 

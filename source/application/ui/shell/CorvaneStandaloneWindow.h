@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/shell/SevoMainComponentController.h"
+#include "ui/shell/WindowFitter.h"
 #include "ui/shell/WindowGeometry.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -17,7 +18,7 @@ class ShellRootView;
 
 // The program's one top-level window: it shows the root view as its owned content, fixes its size
 // limits, first size and placement, and turns its close button into a quit request.
-class CorvaneStandaloneWindow : public juce::DocumentWindow
+class CorvaneStandaloneWindow : public juce::DocumentWindow, private juce::Timer, private WindowFitter::Window
 {
 public:
     static constexpr const char* componentId = "MainWindow";
@@ -42,6 +43,19 @@ public:
     bool isFlashing() const;
 
 private:
+    // Fits the window once more when the window manager has told its frame.
+    void timerCallback() override;
+    juce::Rectangle<int> userArea() const override;
+    std::optional<WindowGeometry::Frame> knownFrame() const override;
+    juce::Rectangle<int> contentBounds() const override;
+    void applyFit(juce::Point<int> minimum, juce::Rectangle<int> content) override;
+
+    static constexpr int framePollMs = 100;
+    // A window manager that has set no frame within this many polls sets none.
+    static constexpr int framePollTicks = 50;
+    int framePollsLeft = framePollTicks;
+    WindowFitter fitter{*this};
+
     // The model, then the controller that wires it to the root view; the root view (the owned
     // content) goes first, then the controller's subscriptions, then the model.
     std::unique_ptr<App> app;

@@ -15,15 +15,28 @@ int centredCoordinate(int areaStart, int areaSize, int size, int frameBefore, in
     return std::max(position, areaStart + frameBefore);
 }
 
+// The room inside the frame, limited to [lower, upper] where the room allows the lower limit.
+int fittedLength(int room, int lower, int upper)
+{
+    room = std::max(room, 1);
+    return std::min(std::clamp(room, lower, upper), room);
+}
+
 } // namespace
 
 juce::Rectangle<int> WindowGeometry::initialContent(juce::Rectangle<int> userArea, Frame frame)
 {
     const int width =
-        std::clamp(userArea.getWidth() - (frame.left + frame.right), minimumWidth, largestInitialWidth);
+        fittedLength(userArea.getWidth() - (frame.left + frame.right), minimumWidth, largestInitialWidth);
     const int height =
-        std::clamp(userArea.getHeight() - (frame.top + frame.bottom), minimumHeight, largestInitialHeight);
+        fittedLength(userArea.getHeight() - (frame.top + frame.bottom), minimumHeight, largestInitialHeight);
     return {0, 0, width, height};
+}
+
+juce::Point<int> WindowGeometry::minimumContent(juce::Rectangle<int> userArea, Frame frame)
+{
+    return {fittedLength(userArea.getWidth() - (frame.left + frame.right), minimumWidth, minimumWidth),
+            fittedLength(userArea.getHeight() - (frame.top + frame.bottom), minimumHeight, minimumHeight)};
 }
 
 juce::Point<int> WindowGeometry::centredPosition(juce::Rectangle<int> userArea, Frame frame, int width,

@@ -23,9 +23,16 @@ struct WindowGeometry
         int bottom = 0;
         int right = 0;
     };
+    // What the size allows for while the window manager has not yet said (it tells only once the
+    // window is mapped): a title bar and borders as large as common desktops draw them.
+    static constexpr Frame estimatedFrame{40, 8, 8, 8};
 
-    // The content that fills the user area inside the frame, within the initial limits.
+    // The content that fills the user area inside the frame, within the initial limits; where the
+    // area is smaller than the lower limits, the window fits the area instead.
     static juce::Rectangle<int> initialContent(juce::Rectangle<int> userArea, Frame frame);
+    // The lower size limits, lowered to what fits inside the frame on the area, so the window
+    // manager lets the window fit the screen it opens on.
+    static juce::Point<int> minimumContent(juce::Rectangle<int> userArea, Frame frame);
     // Centres a window of content size w x h on the user area, measured from the area's own origin,
     // so a display beside the first centres too; the title bar stays inside the area.
     static juce::Point<int> centredPosition(juce::Rectangle<int> userArea, Frame frame, int width,
