@@ -333,6 +333,35 @@ TEST_F(CorvaneConnectTest, LoginWithoutLoginServiceOpensNothingAndSaysWhy)
     EXPECT_FALSE(failures.front().empty());
 }
 
+// What the user reads when the sign-in page cannot be opened: the opener is missing or fails. The
+// page's address (which carries the sign-in's state) is not shown.
+TEST_F(CorvaneConnectTest, AnOpenerThatCannotStartOrFailsIsToldWithoutTheAddress)
+{
+    struct Case
+    {
+        RecordingUrlLauncher::Outcome outcome;
+        std::string text;
+    };
+    const std::vector<Case> cases{
+        {RecordingUrlLauncher::Outcome::cannotStart,
+         "The Corvane Connect sign-in page could not be opened: this computer has no program for opening web "
+         "pages (xdg-open, from the package xdg-utils)."},
+        {RecordingUrlLauncher::Outcome::failsOnExit,
+         "The Corvane Connect sign-in page could not be opened: the program for opening web pages (xdg-open) "
+         "reported a failure. Make sure a web browser is installed and chosen as the default one."},
+    };
+    auto model = makeModel();
+    for (const auto& c : cases)
+    {
+        failures_.clear();
+        launcher_.setOutcome(c.outcome);
+        model->login();
+        EXPECT_EQ(failures_, std::vector<std::string>{c.text});
+    }
+    EXPECT_TRUE(recorder_.waitForCount("Error - Corvane Connect URL Launch", 2));
+    EXPECT_TRUE(users_.empty());
+}
+
 TEST_F(CorvaneConnectTest, UnstartableBrowserIsReported)
 {
     LogCapture log;

@@ -14,6 +14,7 @@
 #include "app-support/RecordingUrlLauncher.h"
 #include "support/PlainDialogSources.h"
 #include "support/TestImages.h"
+#include "ui/toolkit/WebPageOpener.h"
 
 #include "amp-sim/ScopedAttachment.h"
 #include "amp-sim/SimBus.h"
@@ -400,6 +401,45 @@ TEST_F(FirmwareUpdateTest, HelpOnEitherOutcomeOpensTheSupportPage)
         EXPECT_EQ(launcher->launcher().opened(),
                   c.opensSupportPage ? std::vector<std::string>{supportPage} : std::vector<std::string>{});
         attachments.clear();
+    }
+}
+
+// "Help" on a result dialog that cannot open the support page tells why in a notice of its own: no
+// support site on this computer, no opener, or an opener that failed.
+TEST_F(FirmwareUpdateTest, HelpThatCannotOpenTheSupportPageSaysWhy)
+{
+    struct Case
+    {
+        const char* label;
+        std::string site;
+        RecordingUrlLauncher::Outcome outcome;
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        {"no support site", "", RecordingUrlLauncher::Outcome::opens,
+         "This computer has no address for the support site, so the support page cannot be opened.\n\nThe "
+         "address is set as \"supportSiteBase\" in the file services.json (\"Web services\" in the README "
+         "tells how):\n" +
+             sevo::ui::WebPageOpener::settingsFileText()},
+        {"no opener", supportPage, RecordingUrlLauncher::Outcome::cannotStart,
+         sevo::ui::WebPageOpener::openerMissingText("the support page", supportPage)},
+        {"failing opener", supportPage, RecordingUrlLauncher::Outcome::failsOnExit,
+         sevo::ui::WebPageOpener::openerFailedText("the support page", supportPage)},
+    };
+    const auto image = chunks(32);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        launcher->launcher().setOutcome(c.outcome);
+        updater = std::make_unique<FirmwareUpdateDialog>(manager, factory, [site = c.site] { return site; });
+        updater->updateFromData(image.data(), image.size(), compactTarget);
+        ASSERT_TRUE(waitForOutcome());
+        ASSERT_EQ(shownHeading(), failedHeading);
+        manager.currentDialog()->exitModalState(sevo::ui::DialogResult::secondary);
+        ASSERT_TRUE(pumpUntil([this] { return shownHeading() == "Help"; }));
+        EXPECT_EQ(manager.currentDialog()->getMessage().getText().getText().toStdString(), c.message);
+        manager.currentDialog()->exitModalState(sevo::ui::DialogResult::confirm);
+        ASSERT_TRUE(pumpUntil([this] { return !manager.isShowing(); }));
     }
 }
 

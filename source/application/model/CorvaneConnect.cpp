@@ -1,6 +1,7 @@
 #include "model/CorvaneConnect.h"
 
 #include "platform/UrlLauncher.h"
+#include "ui/toolkit/WebPageOpener.h"
 
 #include "analytics/Analytics.h"
 
@@ -54,6 +55,8 @@ bool isRefusedRedirect(const std::exception_ptr& error)
     }
 }
 
+constexpr const char* signInPageName = "the Corvane Connect sign-in page";
+
 // The redirect's query holds the sign-in code, a credential: it never reaches the log.
 std::string withoutQuery(const std::string& text)
 {
@@ -96,6 +99,8 @@ CorvaneConnect::CorvaneConnect()
 
 CorvaneConnect::CorvaneConnect(Dependencies dependencies)
     : launcher_(dependencies.launcher)
+    , loginServiceConfigured_(
+          !dependencies.settings.environment(environmentFromName(environmentName)).loginServiceBase.empty())
     , keychain_(dependencies.credentialService)
     , accountClient_(std::make_unique<connect::AccountClient>(environmentFromName(environmentName),
                                                               redirectUrl, dependencies.settings))
@@ -121,6 +126,12 @@ UrlLauncher& CorvaneConnect::launcher() const
 void CorvaneConnect::login()
 {
     track("Login Clicked");
+    if (!loginServiceConfigured_)
+    {
+        spdlog::error("kvex::sevo::ui::CorvaneConnect::login: no login service address is configured");
+        authFailed.emit(WebPageOpener::signInNotConfiguredText());
+        return;
+    }
     std::string url;
     try
     {
@@ -132,10 +143,20 @@ void CorvaneConnect::login()
         authFailed.emit(e.what());
         return;
     }
-    if (!launcher().open(url))
+    // The sign-in page's address carries the sign-in's state: the notices leave it out.
+    const auto failed = [weak = std::weak_ptr<Alive>(alive_)](bool opened)
+    {
+        const auto token = weak.lock();
+        if (opened || !token)
+            return;
+        track("Error - Corvane Connect URL Launch");
+        token->owner->authFailed.emit(WebPageOpener::openerFailedText(signInPageName));
+    };
+    if (!launcher().open(url, failed))
     {
         track("Error - Corvane Connect URL Launch");
-        spdlog::warn("launching URL \"{}\" may not have not worked", url);
+        spdlog::warn("launching URL \"{}\" may not have not worked", withoutQuery(url));
+        authFailed.emit(WebPageOpener::openerMissingText(signInPageName));
     }
 }
 

@@ -96,6 +96,7 @@ private:
 
     User user_;
     UrlLauncher* launcher_;
+    bool loginServiceConfigured_;
     keychain::Keychain keychain_;
     std::unique_ptr<connect::AccountClient> accountClient_;
     ScopedConnection userHandler_;

@@ -8,6 +8,7 @@
 #include "ui/toolkit/DialogOptions.h"
 #include "ui/toolkit/DialogResult.h"
 #include "ui/toolkit/ModalDialogComponent.h"
+#include "ui/toolkit/WebPageOpener.h"
 
 #include "connect/ServiceSettings.h"
 #include "util/Logging.h"
@@ -23,6 +24,7 @@ namespace
 constexpr int progressDialogType = 21;
 constexpr int successDialogType = 27;
 constexpr int failureDialogType = 28;
+constexpr int noticeDialogType = 19;
 
 std::string configuredSupportPage()
 {
@@ -192,16 +194,23 @@ void FirmwareUpdateDialog::finish()
 
 void FirmwareUpdateDialog::openSupportPage()
 {
-    const auto url = supportPage();
-    if (url.empty())
-    {
-        SEVO_LOG(spdlog::level::warn, "kvex::sevo::ui::FirmwareUpdateDialog::openSupportPage",
-                 "The support site is not configured; nothing to open.");
-        return;
-    }
-    if (!UrlLauncher::instance().open(url))
-        SEVO_LOG(spdlog::level::warn, "kvex::sevo::ui::FirmwareUpdateDialog::openSupportPage",
-                 "Could not open the support page \"{}\".", url);
+    const std::weak_ptr<bool> token = alive;
+    WebPageOpener::open(
+        WebPageOpener::sitePage(connect::WebPage::support, "Help", supportPage()),
+        [this, token](const std::string& heading, const std::string& message)
+        {
+            if (token.lock())
+                showNotice(heading, message);
+        },
+        UrlLauncher::instance());
+}
+
+void FirmwareUpdateDialog::showNotice(const std::string& heading, const std::string& message)
+{
+    DialogOptions options;
+    options.heading = heading;
+    options.body = message;
+    dialogManager.showDialog(dialogFactory.create(noticeDialogType, options), {}, true);
 }
 
 void FirmwareUpdateDialog::setProgress(double value)

@@ -83,6 +83,7 @@ private:
     void run() override;
     void finish();
     void openSupportPage();
+    void showNotice(const std::string& heading, const std::string& message);
     // Callable from the worker; nothing happens while no progress dialog is kept.
     void setProgress(double value);
     void setStatus(const std::string& text);

@@ -414,6 +414,9 @@ std::shared_ptr<DialogComponent> DialogFactory::buildPlain(int type, DialogOptio
                                  "device. Make sure your\ndevice is powered on and connected.",
                                  96, "Dismiss", "Rescan"});
         dialog->setLink("Need help?", sources.supportPageUrl(), 363, 16.0f, sources.urlLauncher());
+        dialog->getLink().setPage(
+            WebPageOpener::sitePage(connect::WebPage::support, "Need help?", sources.supportPageUrl()),
+            sources.webPageNotice());
         dialog->setButtonBottomMargin(48);
         return dialog;
     }
@@ -491,6 +494,9 @@ std::shared_ptr<DialogComponent> DialogFactory::buildPlain(int type, DialogOptio
                                  "Your device might not be detected if the\nfirmware is out-dated.\n",
                                  115, "Dismiss", "Update Firmware"});
         dialog->setLink("Need help?", sources.supportPageUrl(), 416, 16.0f, sources.urlLauncher());
+        dialog->getLink().setPage(
+            WebPageOpener::sitePage(connect::WebPage::support, "Need help?", sources.supportPageUrl()),
+            sources.webPageNotice());
         dialog->setCloseButton(assets, DialogResult::close, 24, 24);
         dialog->setButtonBottomMargin(48);
         return dialog;

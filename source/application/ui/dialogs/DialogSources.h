@@ -2,6 +2,7 @@
 
 #include "ui/toolkit/ObservableProperty.h"
 #include "ui/toolkit/PresetListItemObject.h"
+#include "ui/toolkit/WebPageOpener.h"
 
 #include "interface/ISevoDevice.h"
 #include "interface/ISevoDeviceDataSource.h"
@@ -58,6 +59,8 @@ public:
     virtual std::string supportPageUrl() = 0;
     // Where the help links open pages; null: the process-wide launcher.
     virtual std::shared_ptr<UrlLauncher> urlLauncher() { return {}; }
+    // Where a help link that cannot open its page tells the user; empty: nowhere but the log.
+    virtual WebPageOpener::Notify webPageNotice() { return {}; }
 };
 
 } // namespace kvex::sevo::ui

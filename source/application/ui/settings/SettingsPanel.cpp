@@ -5,7 +5,7 @@
 #include "platform/UrlLauncher.h"
 #include "ui/shell/InfoText.h"
 #include "ui/toolkit/Bindings.h"
-#include "util/Logging.h"
+#include "ui/toolkit/WebPageOpener.h"
 
 #include <utility>
 
@@ -18,20 +18,6 @@ constexpr std::int32_t noDeviceType = 13;
 constexpr const char* noDeviceText = "No Device Connected.";
 constexpr int columnMargin = 37;
 constexpr int centreOffset = 471;
-
-const char* siteName(connect::WebPage page)
-{
-    switch (page)
-    {
-    case connect::WebPage::support:
-        return "support";
-    case connect::WebPage::privacy:
-        return "privacy";
-    case connect::WebPage::registration:
-        return "product-registration";
-    }
-    return "web";
-}
 
 } // namespace
 
@@ -177,23 +163,27 @@ void SettingsPanel::wireAboutRows()
     {
         link.row.setIcon(app.assetCatalog().drawable("iconlaunch"));
         connections += link.row.getClickGesture().clicked.connect(
-            [this, event = std::string(link.event), properties = link.properties, page = link.page]
+            [this, event = std::string(link.event), properties = link.properties, page = link.page,
+             heading = link.row.titleLabel().getText().toStdString()]
             {
                 analytics::client().track(event, properties);
-                openWebPage(page);
+                openWebPage(page, heading);
             });
     }
 }
 
-void SettingsPanel::openWebPage(connect::WebPage page)
+void SettingsPanel::openWebPage(connect::WebPage page, const std::string& heading)
 {
-    const auto url = sites.webPageUrl(page);
-    if (url.empty())
-        SEVO_LOG(spdlog::level::warn, "kvex::sevo::ui::SettingsPanel::openWebPage",
-                 "The {} site is not configured; nothing to open.", siteName(page));
-    else if (!UrlLauncher::instance().open(url))
-        SEVO_LOG(spdlog::level::warn, "kvex::sevo::ui::SettingsPanel::openWebPage",
-                 "Could not open the {} page \"{}\".", siteName(page), url);
+    // A failing opener is told later: the notice then finds the panel only while it exists.
+    const juce::Component::SafePointer<SettingsPanel> self(this);
+    WebPageOpener::open(
+        WebPageOpener::sitePage(page, heading, sites),
+        [self](const std::string& title, const std::string& message)
+        {
+            if (self != nullptr)
+                self->webPageNotice.emit(title, message);
+        },
+        UrlLauncher::instance());
 }
 
 void SettingsPanel::wirePages()

@@ -14,6 +14,7 @@
 #include "ui/toolkit/LinearLayout.h"
 #include "ui/toolkit/ObservableProperty.h"
 #include "ui/toolkit/ScopedConnectionList.h"
+#include "ui/toolkit/Signal.h"
 
 namespace kvex::sevo::ui
 {
@@ -50,6 +51,8 @@ public:
 
     // Both controllers can serve a backup: connected and signed in.
     ObservableProperty<bool> backupAvailable{false};
+    // An about row's page could not be opened: the notice's heading and message for the user.
+    Signal<const std::string&, const std::string&> webPageNotice;
 
     // The parts tests and the window look at.
     SwappableComponent<Settings::Category>& pageSwitch() { return pages; }
@@ -76,7 +79,7 @@ private:
     void setHelpEntries();
     void updateUsbText();
     void updateBackupAvailable();
-    void openWebPage(connect::WebPage page);
+    void openWebPage(connect::WebPage page, const std::string& heading);
 
     App& app;
     Settings& settings;

@@ -2,6 +2,8 @@
 
 #include "ui/dialogs/DialogSources.h"
 
+#include <utility>
+
 namespace kvex::sevo::ui
 {
 
@@ -26,11 +28,16 @@ public:
     AssetCatalog& assetCatalog() override;
     DIRIExtensionManager& looks() override;
     std::string supportPageUrl() override;
+    WebPageOpener::Notify webPageNotice() override { return notice; }
+
+    // Where the help links' notices go: the root view's notice dialog.
+    void setWebPageNotice(WebPageOpener::Notify newNotice) { notice = std::move(newNotice); }
 
 private:
     PresetListViewModel& ampBank();
 
     App& app;
+    WebPageOpener::Notify notice;
 };
 
 } // namespace kvex::sevo::ui

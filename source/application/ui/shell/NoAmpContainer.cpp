@@ -6,7 +6,7 @@
 #include "platform/UrlLauncher.h"
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/Palette.h"
-#include "util/Logging.h"
+#include "ui/toolkit/WebPageOpener.h"
 
 #include <cmath>
 
@@ -81,13 +81,16 @@ NoAmpContainer::~NoAmpContainer() = default;
 
 void NoAmpContainer::openSupportPage()
 {
-    const auto url = connect::ServiceSettings::load().webPageUrl(connect::WebPage::support);
-    if (url.empty())
-        SEVO_LOG(spdlog::level::warn, "kvex::sevo::ui::NoAmpContainer::openSupportPage",
-                 "The support site is not configured; nothing to open.");
-    else if (!UrlLauncher::instance().open(url))
-        SEVO_LOG(spdlog::level::warn, "kvex::sevo::ui::NoAmpContainer::openSupportPage",
-                 "Could not open the support page \"{}\".", url);
+    const juce::Component::SafePointer<NoAmpContainer> self(this);
+    WebPageOpener::open(
+        WebPageOpener::sitePage(connect::WebPage::support, helpLink.getButtonText().toStdString(),
+                                connect::ServiceSettings::load()),
+        [self](const std::string& title, const std::string& message)
+        {
+            if (self != nullptr)
+                self->webPageNotice.emit(title, message);
+        },
+        UrlLauncher::instance());
     analytics::client().track("Help Link Clicked", {{"from", "signal_chain"}});
 }
 

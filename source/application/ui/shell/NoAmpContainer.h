@@ -4,10 +4,12 @@
 #include "ui/toolkit/CorvaneComponent.h"
 #include "ui/toolkit/DrawableButton.h"
 #include "ui/toolkit/LinearLayout.h"
+#include "ui/toolkit/Signal.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <string>
 
 namespace kvex::sevo::ui
 {
@@ -36,6 +38,9 @@ public:
     LinearLayout& getMainLayout() { return mainLayout; }
 
     void resized() override;
+
+    // "Need Help?" could not open the support page: the notice's heading and message for the user.
+    Signal<const std::string&, const std::string&> webPageNotice;
 
 private:
     void openSupportPage();

@@ -5,6 +5,7 @@
 #include "platform/UrlLauncher.h"
 #include "ui/toolkit/DialogResult.h"
 #include "ui/toolkit/Palette.h"
+#include "ui/toolkit/WebPageOpener.h"
 
 #include <spdlog/spdlog.h>
 
@@ -43,6 +44,7 @@ RootLevelComponent::RootLevelComponent(App& model)
     setLookAndFeel(&lookAndFeel);
     connectModel();
     connectPresetFlows();
+    connectWebPageNotices();
     // Amplifiers waiting for firmware, or seen only as audio devices, are announced at start.
     if (!app->firmware().checkAudioDevices())
         app->firmware().requestUpdate();
@@ -336,15 +338,31 @@ std::shared_ptr<interface::SevoDeviceBase> RootLevelComponent::connectedDevice()
 
 void RootLevelComponent::openSupportPage()
 {
-    const auto url = dialogSources.supportPageUrl();
-    if (url.empty())
-    {
-        spdlog::warn("RootLevelComponent: the support site is not configured; nothing to open");
-        return;
-    }
+    const juce::Component::SafePointer<RootLevelComponent> self(this);
     const auto launcher = dialogSources.urlLauncher();
-    if (!(launcher ? launcher->open(url) : UrlLauncher::instance().open(url)))
-        spdlog::warn("RootLevelComponent: could not open the support page \"{}\"", url);
+    WebPageOpener::open(
+        WebPageOpener::sitePage(connect::WebPage::support, "Help", dialogSources.supportPageUrl()),
+        [self](const std::string& heading, const std::string& message)
+        {
+            if (self != nullptr)
+                self->showError(heading, message);
+        },
+        launcher ? *launcher : UrlLauncher::instance());
+}
+
+void RootLevelComponent::connectWebPageNotices()
+{
+    // A page that cannot be opened is told in the notice dialog; a failing opener tells it later,
+    // when the view may be gone.
+    const juce::Component::SafePointer<RootLevelComponent> self(this);
+    const auto notify = [self](const std::string& heading, const std::string& message)
+    {
+        if (self != nullptr)
+            self->showError(heading, message);
+    };
+    dialogSources.setWebPageNotice(notify);
+    connections.emplace_back(settingsPanel.webPageNotice.connect(notify));
+    connections.emplace_back(noAmp.webPageNotice.connect(notify));
 }
 
 void RootLevelComponent::resized()

@@ -122,7 +122,8 @@ public:
     PresetNavBar& getPresetNavBar() { return presetNavBar; }
     juce::Component& getMainNavBar() { return mainNavBar; }
     HeaderBarComponent& getOverviewHeader() { return overviewHeader; }
-    juce::Component& getNoAmp() { return noAmp; }
+    NoAmpContainer& getNoAmp() { return noAmp; }
+    SettingsPanel& getSettingsPanel() { return settingsPanel; }
     juce::Component& getNoEffect() { return noEffect; }
     SignalChainOverview& getOverview() { return overview; }
     EffectDetailContainer& getEffectDetail() { return effectDetail; }
@@ -148,6 +149,7 @@ private:
     void showOverviewOnceChainPublished();
     void followFocusedNode();
     void connectPresetFlows();
+    void connectWebPageNotices();
 
     App* app;
     MenuBar menuBar;

@@ -2,8 +2,6 @@
 
 #include "platform/UrlLauncher.h"
 
-#include <spdlog/spdlog.h>
-
 namespace kvex::sevo::ui
 {
 
@@ -14,7 +12,13 @@ DialogLinkButton::DialogLinkButton()
 
 void DialogLinkButton::setAddress(std::string newAddress)
 {
-    address = std::move(newAddress);
+    page.url = std::move(newAddress);
+}
+
+void DialogLinkButton::setPage(WebPageOpener::Page newPage, WebPageOpener::Notify notify)
+{
+    page = std::move(newPage);
+    notice = std::move(notify);
 }
 
 void DialogLinkButton::setLauncher(std::shared_ptr<UrlLauncher> newLauncher)
@@ -29,15 +33,10 @@ void DialogLinkButton::clicked(const juce::ModifierKeys&)
 
 void DialogLinkButton::clicked()
 {
-    if (address.empty())
-    {
-        spdlog::warn("Dialog link \"{}\": no web address is configured, nothing opened",
-                     getButtonText().toStdString());
-        return;
-    }
-    auto& opener = launcher ? *launcher : UrlLauncher::instance();
-    if (!opener.open(address))
-        spdlog::warn("Dialog link: could not open \"{}\"", address);
+    auto shown = page;
+    if (shown.heading.empty())
+        shown.heading = getButtonText().toStdString();
+    WebPageOpener::open(shown, notice, launcher ? *launcher : UrlLauncher::instance());
 }
 
 } // namespace kvex::sevo::ui

@@ -7,14 +7,14 @@ namespace kvex::test
 
 bool RecordingUrlLauncher::open(const std::string& url, Completion onExit)
 {
-    if (!isOpenableAddress(url))
+    if (!isOpenableAddress(url) || outcome_ == Outcome::cannotStart)
     {
         return false;
     }
     opened_.push_back(url);
     if (onExit)
     {
-        onExit(true);
+        onExit(outcome_ == Outcome::opens);
     }
     return true;
 }

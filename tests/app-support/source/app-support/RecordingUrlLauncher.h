@@ -14,7 +14,18 @@ namespace kvex::test
 class RecordingUrlLauncher : public sevo::ui::UrlLauncher
 {
 public:
+    // How the stand-in opener fares: it opens the page, cannot be started (no xdg-open on this
+    // computer), or starts and reports a failure on exit.
+    enum class Outcome
+    {
+        opens,
+        cannotStart,
+        failsOnExit,
+    };
+
     bool open(const std::string& url, Completion onExit = {}) override;
+
+    void setOutcome(Outcome newOutcome) { outcome_ = newOutcome; }
 
     const std::vector<std::string>& opened() const { return opened_; }
     void clear() { opened_.clear(); }
@@ -37,6 +48,7 @@ public:
 
 private:
     std::vector<std::string> opened_;
+    Outcome outcome_ = Outcome::opens;
 };
 
 } // namespace kvex::test
