@@ -1,5 +1,7 @@
 #include "ui/shell/BuiltInTexts.h"
 
+#include "ui/shell/LicenceNotices.h"
+
 namespace kvex::sevo::ui::texts
 {
 
@@ -27,42 +29,8 @@ juce::String agreement()
 
 juce::String licences()
 {
-    return "Corvane Sevo is built with the following components. Their licences apply to them.\n\n"
-           "JUCE 7\n"
-           "Copyright (c) Raw Material Software Limited. Used under the GNU General Public License, "
-           "version 3. The source of this program is available under the same licence.\n\n"
-           "hidapi\n"
-           "Copyright (c) Alan Ott, Signal 11 Software and contributors. Used under the BSD-style licence "
-           "of the hidapi project.\n\n"
-           "Protocol Buffers\n"
-           "Copyright (c) Google LLC. BSD 3-Clause License.\n\n"
-           "C++ REST SDK (cpprestsdk)\n"
-           "Copyright (c) Microsoft Corporation. MIT License.\n\n"
-           "Boost (iostreams, lockfree, tokenizer, uuid)\n"
-           "Boost Software License, version 1.0.\n\n"
-           "zlib\n"
-           "Copyright (c) Jean-loup Gailly and Mark Adler. zlib License.\n\n"
-           "OpenSSL\n"
-           "Copyright (c) The OpenSSL Project Authors. Apache License 2.0.\n\n"
-           "spdlog\n"
-           "Copyright (c) Gabi Melman. MIT License.\n\n"
-           "{fmt}\n"
-           "Copyright (c) Victor Zverovich and contributors. MIT License.\n\n"
-           "JSON for Modern C++\n"
-           "Copyright (c) Niels Lohmann. MIT License.\n\n"
-           "libudev (systemd)\n"
-           "GNU Lesser General Public License, version 2.1 or later.\n\n"
-           "libsecret\n"
-           "GNU Lesser General Public License, version 2.1 or later.\n\n"
-           "libpng, libjpeg-turbo, FreeType\n"
-           "Under the libpng License, the IJG and BSD-style licences of libjpeg-turbo, and the FreeType "
-           "License.\n\n"
-           "League Spartan (typeface)\n"
-           "Copyright (c) The League Spartan Project Authors. SIL Open Font License, version 1.1.\n\n"
-           "Open Sans (typeface)\n"
-           "Copyright (c) The Open Sans Project Authors. SIL Open Font License, version 1.1.\n\n"
-           "Liberation Sans (typeface)\n"
-           "Copyright (c) Red Hat, Inc. SIL Open Font License, version 1.1.\n";
+    const auto text = licenceNotices.text(0);
+    return juce::String::fromUTF8(text.data(), static_cast<int>(text.size()));
 }
 
 } // namespace kvex::sevo::ui::texts

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/toolkit/LongTextLabel.h"
 #include "ui/toolkit/SevoLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -41,7 +42,8 @@ private:
     juce::Component content;
     juce::Label titleLabel;
     juce::Viewport viewport;
-    juce::Label textLabel;
+    // The licence notices run to hundreds of kilobytes.
+    LongTextLabel textLabel;
     juce::TextButton agreeButton{"I Agree"};
     juce::TextButton disagreeButton{"I Disagree"};
 };
