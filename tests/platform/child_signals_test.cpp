@@ -3,13 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <signal.h>
+#include <sys/eventfd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -164,7 +168,8 @@ TEST_F(ChildSignalsTest, ChildOfAnotherThreadInheritsNoBlockedSignals)
     expectDefaults(*state);
 }
 
-// Signals arriving before and while the watcher runs reach its handler, in order, on its thread.
+// Signals arriving before and while the watcher runs reach its handler on its thread (two different
+// signals pending at once come in the kernel's order).
 TEST_F(ChildSignalsTest, CaughtSignalsReachTheWatcher)
 {
     ASSERT_TRUE(ProcessSignals::catchInProcess({SIGUSR1, SIGTERM}));
@@ -185,7 +190,49 @@ TEST_F(ChildSignalsTest, CaughtSignalsReachTheWatcher)
 
     std::unique_lock<std::mutex> lock(mutex);
     changed.wait_for(lock, std::chrono::seconds(20), [&] { return received.size() >= 2; });
+    std::sort(received.begin(), received.end());
     EXPECT_EQ(received, (std::vector<int>{SIGUSR1, SIGTERM}));
+}
+
+// Signals come in all the time (the quit signals, the test editor's dumps): another thread's wait
+// must not end early on them, as a poll or a timed wait does when a signal lands on its thread.
+TEST_F(ChildSignalsTest, CaughtSignalsInterruptNoOtherThread)
+{
+    ASSERT_TRUE(ProcessSignals::catchInProcess({SIGUSR1}));
+    std::mutex mutex;
+    std::condition_variable changed;
+    int received = 0;
+    const ProcessSignals watcher({SIGUSR1},
+                                 [&](int)
+                                 {
+                                     std::lock_guard<std::mutex> lock(mutex);
+                                     ++received;
+                                     changed.notify_all();
+                                 });
+    const int wake = ::eventfd(0, EFD_CLOEXEC);
+    ASSERT_GE(wake, 0);
+    int pollResult = 0;
+    int pollError = 0;
+    std::thread waiter(
+        [&]
+        {
+            pollfd fd{wake, POLLIN, 0};
+            pollResult = ::poll(&fd, 1, 20000);
+            pollError = errno;
+        });
+    constexpr int sent = 20;
+    for (int i = 0; i < sent; ++i)
+    {
+        ASSERT_EQ(::kill(::getpid(), SIGUSR1), 0);
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait_for(lock, std::chrono::seconds(20), [&] { return received > i; });
+    }
+    const std::uint64_t one = 1;
+    ASSERT_EQ(::write(wake, &one, sizeof one), static_cast<ssize_t>(sizeof one));
+    waiter.join();
+    ::close(wake);
+    EXPECT_EQ(received, sent);
+    EXPECT_EQ(pollResult, 1) << "the wait ended early: " << std::strerror(pollError);
 }
 
 } // namespace

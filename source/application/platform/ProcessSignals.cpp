@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -67,11 +68,47 @@ bool installCatcher(std::initializer_list<int> signals)
     return installed;
 }
 
+sigset_t makeSet(std::initializer_list<int> signals)
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signal : signals)
+        sigaddset(&set, signal);
+    return set;
+}
+
+// Every signal caught so far; a forked child unblocks them all. Written before any fork can see it.
+sigset_t& caughtSet()
+{
+    static sigset_t set = makeSet({});
+    return set;
+}
+
+// Runs in the child of every fork (ours or a library's): async-signal-safe, and the child's exec
+// then starts with nothing blocked and every caught signal back at its default action.
+void unblockInChild()
+{
+    pthread_sigmask(SIG_UNBLOCK, &caughtSet(), nullptr);
+}
+
+bool blockInThisThread(std::initializer_list<int> signals)
+{
+    static std::once_flag registered;
+    std::call_once(registered, [] { ::pthread_atfork(nullptr, nullptr, unblockInChild); });
+    const sigset_t set = makeSet(signals);
+    for (const int signal : signals)
+        sigaddset(&caughtSet(), signal);
+    return pthread_sigmask(SIG_BLOCK, &set, nullptr) == 0;
+}
+
 } // namespace
 
 bool ProcessSignals::catchInProcess(std::initializer_list<int> signals)
 {
-    return installCatcher(signals);
+    // Blocked in every thread but the watcher's, so a signal never interrupts a wait elsewhere (a
+    // poll or a timed wait ends early on a signal whatever SA_RESTART says).
+    const bool installed = installCatcher(signals);
+    return blockInThisThread(signals) && installed;
 }
 
 ProcessSignals::ProcessSignals(std::initializer_list<int> signals, Handler handler)
@@ -82,7 +119,14 @@ ProcessSignals::ProcessSignals(std::initializer_list<int> signals, Handler handl
     wakeFd_ = ::eventfd(0, EFD_CLOEXEC);
     if (wakeFd_ < 0)
         return;
-    thread_ = std::thread([this, fd = signalPipe().readFd] { watch(fd); });
+    const sigset_t watched = makeSet(signals);
+    thread_ = std::thread(
+        [this, fd = signalPipe().readFd, watched]
+        {
+            // The one thread that takes the signals in.
+            pthread_sigmask(SIG_UNBLOCK, &watched, nullptr);
+            watch(fd);
+        });
 }
 
 ProcessSignals::~ProcessSignals()

@@ -9,16 +9,18 @@ namespace kvex::sevo::ui
 
 // Turns the asynchronous signals the program answers (SIGTERM, SIGINT, and for the test editor
 // SIGUSR1) into calls of a function on a watcher thread. A handler that only writes the signal's
-// number into a pipe catches them; nothing is blocked, so every child process (ours, and those that
-// libraries start from any thread) begins with an empty signal mask, and a caught signal is back at
-// its default action in the child after exec. The handler should only post.
+// number into a pipe catches them, and only the watcher's thread leaves them unblocked, so no wait
+// anywhere else ends early on a signal. Every forked child unblocks them again, and a caught signal
+// is back at its default action after exec, so the programs the editor or its libraries start can
+// be ended as usual. The handler should only post.
 class ProcessSignals
 {
 public:
     using Handler = std::function<void(int signal)>;
 
-    // Installs the catching handler for `signals`; main calls it before anything starts, so a signal
-    // that comes before the watcher exists waits in the pipe instead of ending the process.
+    // Installs the catching handler for `signals` and blocks them in the calling thread; main calls
+    // it before any thread starts, so every thread inherits the mask and a signal that comes before
+    // the watcher exists waits for it instead of ending the process.
     static bool catchInProcess(std::initializer_list<int> signals);
 
     // Catches `signals` again (JUCE puts its own SIGINT handler in place when its message manager
