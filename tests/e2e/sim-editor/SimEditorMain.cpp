@@ -3,7 +3,8 @@
 // SimHarness::makeAmplifier takes it: "0x37", "55", "0x37:factory"); SEVO_SIM_DUMP names the file the state
 // is written to on SIGUSR1 and at exit; SEVO_SIM_CONTROL names the control file the harness reads (see
 // SimHarness); update-mode ids give an amplifier in update mode; SEVO_SIM_SEED names the
-// starting state (sim-editor/SimSeed.h).
+// starting state (sim-editor/SimSeed.h); SEVO_SIM_FRAME_PACED=1 paces every amplifier attached at
+// start at one report per 1 ms frame, as the bus moves them (for measurements).
 #include "sim-editor/SimHarness.h"
 #include "sim-editor/SimSeed.h"
 #include "sim-editor/SimStateDump.h"
@@ -37,14 +38,18 @@ void attachDevicesFromEnvironment()
     const char* list = std::getenv("SEVO_SIM_DEVICES");
     if (list == nullptr)
         return;
+    const char* paced = std::getenv("SEVO_SIM_FRAME_PACED");
+    const bool framePaced = paced != nullptr && std::string(paced) == "1";
     std::stringstream stream(list);
     std::string item;
     while (std::getline(stream, item, ','))
     {
         if (item.empty())
             continue;
-        attachedAtStart().push_back(
-            kvex::ampsim::SimBus::instance().attach(kvex::sevo::test::makeSimDevice(item)));
+        auto device = kvex::sevo::test::makeSimDevice(item);
+        if (framePaced)
+            device->setFramePaced(true);
+        attachedAtStart().push_back(kvex::ampsim::SimBus::instance().attach(std::move(device)));
     }
 }
 

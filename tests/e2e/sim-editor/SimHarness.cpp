@@ -27,6 +27,15 @@ namespace
 // Short enough that a pause of a few milliseconds shows, long enough to cost nothing.
 constexpr int tickMilliseconds = 5;
 
+// SEVO_SIM_TICK_MS lengthens the tick, so that a measurement of an idle editor does not count the
+// harness's own wake-ups (the pause figures then say little).
+int tickInterval()
+{
+    const char* text = std::getenv("SEVO_SIM_TICK_MS");
+    const int chosen = text != nullptr ? std::atoi(text) : 0;
+    return chosen > 0 ? chosen : tickMilliseconds;
+}
+
 std::shared_ptr<ampsim::SimAmplifier> firstAmplifier()
 {
     for (const auto& device : ampsim::SimBus::instance().attachedDevices())
@@ -94,7 +103,7 @@ SimHarness::SimHarness(WindowSource window, std::vector<ampsim::SimBus::DeviceId
     if (const char* control = std::getenv("SEVO_SIM_CONTROL"))
         controlFile_ = control;
     lastTick_ = std::chrono::steady_clock::now();
-    startTimer(tickMilliseconds);
+    startTimer(tickInterval());
 }
 
 SimHarness::~SimHarness()

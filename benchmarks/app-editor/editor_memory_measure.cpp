@@ -1,0 +1,198 @@
+// How much memory the editor holds while a user browses: the test editor (release build) connected
+// to a simulated amplifier whose 60 slots hold factory presets, paced at one report per 1 ms frame.
+// Resident memory (VmRSS) and its peak (VmHWM) are printed after the sync, after 20 and 60 preset
+// loads, after every screen has been opened (each effect's detail view, the factory bank, the
+// settings page and its pages), and after a second round of all of it, which shows whether the
+// figure stays flat. Not run by CI.
+//
+//   xvfb-run -a -s "-screen 0 1920x1080x24" build/release/benchmarks/app-editor/editor_memory_measure
+//
+// SEVO_SIM_EDITOR names another test editor than the build's.
+#include "MeasuredEditor.h"
+
+#include "support/DumpTree.h"
+#include "support/FlowActions.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using namespace kvex::sevo;
+
+constexpr int slotCount = 60;
+constexpr int presetRowHeight = 44;
+
+class Browse
+{
+public:
+    explicit Browse(measure::MeasuredEditor& editor)
+        : editor_(editor)
+    {
+    }
+
+    // Slot 1 by a click, the others by the down-arrow key; with `detailViews`, each preset's effects
+    // are opened in the detail view before the next loads.
+    bool loadEverySlot(int reportAfter, bool detailViews)
+    {
+        for (int slot = 1; slot <= slotCount; ++slot)
+        {
+            if (slot == 1 || detailViews)
+            {
+                // The list has the keyboard focus again (a detail view took it).
+                if (!clickRow(slot - 1))
+                    return false;
+            }
+            else
+                e2e::pressKeys({"Down"});
+            if (!waitForSlot(slot))
+                return fail("slot " + std::to_string(slot) + " never loaded");
+            if (slot == reportAfter)
+                editor_.printMemory(std::to_string(slot) + " presets loaded");
+            if (detailViews && !openEveryDetailView())
+                return false;
+        }
+        return true;
+    }
+
+    // Each effect of the current chain in the detail view, one after the other.
+    bool openEveryDetailView()
+    {
+        const auto pictures = e2e::findShowing(editor_.dump()["window"], "EffectSkeuoComponent");
+        std::vector<std::string> nodes;
+        for (const auto& picture : pictures)
+            if (!picture.nodeId.empty())
+                nodes.push_back(picture.nodeId);
+        for (const auto& node : nodes)
+        {
+            const auto picture = editor_.waitForSteady("EffectSkeuoComponent", node);
+            if (!picture)
+                return fail("no picture of " + node);
+            e2e::clickPoint(picture->centreX(), picture->y + 6);
+            if (!editor_.waitForSteady("EffectDetailContainer", {}))
+                return fail("no detail view of " + node);
+            if (!clickTitled("Back", "DrawableButton") ||
+                !editor_.waitForSteady("EffectSkeuoComponent", node))
+                return fail("no way back from the detail view of " + node);
+        }
+        return true;
+    }
+
+    bool openOtherScreens()
+    {
+        return clickTitled("Factory Presets", "DeviceListItem") &&
+               waitForTitled("Factory Presets", "ListView") && clickTitled("Settings", "DeviceListItem") &&
+               waitForTitled("USB Gain Level") && clickTitled("Footswitch") &&
+               clickTitled("Settings", "DeviceListItem") &&
+               clickTitled("Backup and Restore", "SettingsRow") &&
+               clickTitled("My Amp Presets", "DeviceListItem") && waitForTitled("My Amp Presets", "ListView");
+    }
+
+private:
+    bool fail(const std::string& what)
+    {
+        std::fprintf(stderr, "browse: %s\n", what.c_str());
+        return false;
+    }
+
+    bool waitForSlot(int slot)
+    {
+        return editor_.run().waitForDump(
+            [slot](const nlohmann::json& dump)
+            {
+                const auto& device = e2e::simDevice(dump);
+                return device.is_object() && device.value("currentSlot", 0) == slot;
+            });
+    }
+
+    std::optional<e2e::Box> titled(const std::string& title, const std::string& className)
+    {
+        std::optional<e2e::Box> found;
+        editor_.run().waitForDump(
+            [&](const nlohmann::json& dump)
+            {
+                found = dump.contains("window") ? e2e::boxWithTitle(dump, title, className) : std::nullopt;
+                return found.has_value() && !found->empty();
+            });
+        return found;
+    }
+
+    bool waitForTitled(const std::string& title, const std::string& className = {})
+    {
+        return titled(title, className).has_value() || fail("\"" + title + "\" never showed");
+    }
+
+    bool clickTitled(const std::string& title, const std::string& className = {})
+    {
+        const auto box = titled(title, className);
+        if (!box)
+            return fail("nothing titled \"" + title + "\" to click");
+        e2e::click(*box);
+        return true;
+    }
+
+    // Row `row` of the amplifier's list, wheeled into view first when it is not.
+    bool clickRow(int row)
+    {
+        for (int attempt = 0; attempt < 30; ++attempt)
+        {
+            const auto dump = editor_.dump();
+            const auto lists = e2e::findShowing(
+                dump["window"],
+                [](const nlohmann::json& node)
+                {
+                    return node.value("infoTitle", std::string()) == "My Amp Presets" &&
+                           node.value("class", std::string()).find("ListView") != std::string::npos;
+                });
+            if (lists.empty())
+                continue;
+            if (const auto box = e2e::listRow(lists.front(), row, presetRowHeight))
+            {
+                e2e::click(*box);
+                return true;
+            }
+            // The list's content moves as it scrolls: wheel towards the row.
+            const auto view = e2e::boxOf(lists.front());
+            const auto content = e2e::findShowing(
+                lists.front(), [](const nlohmann::json& node)
+                { return node.value("class", std::string()).find("IgnoredComponent") != std::string::npos; });
+            const int top = content.empty() ? view.y : e2e::boxOf(content.front()).y;
+            const bool below = top + row * presetRowHeight >= view.y + view.height;
+            e2e::runTool({"xdotool", "mousemove", std::to_string(view.centreX()),
+                          std::to_string(view.centreY()), "click", "--repeat", "3", below ? "5" : "4"});
+        }
+        return fail("row " + std::to_string(row) + " never came into view");
+    }
+
+    measure::MeasuredEditor& editor_;
+};
+
+} // namespace
+
+int main()
+{
+    measure::MeasuredEditor editor({"0x37:factory"});
+    if (!editor.waitUntilReady())
+    {
+        std::fprintf(stderr, "the editor never became ready\n");
+        return 1;
+    }
+    editor.printMemory("synchronised");
+    Browse browse(editor);
+    bool done = browse.loadEverySlot(20, false);
+    if (done)
+        editor.printMemory("all 60 presets loaded");
+    done = done && browse.openEveryDetailView() && browse.openOtherScreens();
+    if (done)
+        editor.printMemory("every screen opened");
+    // A second round, each preset's effects in the detail view as well: the figure should stay flat.
+    for (int round = 0; done && round < 1; ++round)
+    {
+        done = browse.loadEverySlot(0, true) && browse.openOtherScreens();
+        if (done)
+            editor.printMemory("second round");
+    }
+    return done && editor.run().quit() == 0 ? 0 : 1;
+}
