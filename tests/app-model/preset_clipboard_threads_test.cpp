@@ -7,6 +7,7 @@
 #include "amp-sim/ScopedAttachment.h"
 #include "amp-sim/SimAmplifier.h"
 #include "interface/SevoDeviceConnectionManager.h"
+#include "model/AssetCatalog.h"
 #include "model/DeviceState.h"
 #include "model/FactoryPresetsModel.h"
 #include "model/PresetBankModel.h"
@@ -101,7 +102,8 @@ protected:
                                                        return static_cast<int>(state.deviceFamily.value);
                                                    }}};
     PresetBankModel bank{manager};
-    DeviceListViewModel list{manager, state, chain, bank};
+    sevo::ui::AssetCatalog assets;
+    DeviceListViewModel list{manager, state, chain, bank, assets};
     PresetClipboard clipboard{manager, state, list, bank, chain};
 };
 

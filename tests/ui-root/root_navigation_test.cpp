@@ -191,5 +191,19 @@ TEST_F(RootNavigationTest, TheDetailViewIsEditableExactlyWhileNoFactoryPresetIsS
     EXPECT_TRUE(root->getEffectDetail().editingEnabled.value);
 }
 
+// One image catalog, and so one index of the resources and one decode cache, in the whole editor:
+// the browser's banks take their icons from the model root's.
+TEST_F(RootNavigationTest, TheBrowserBanksDrawFromTheModelRootsImageCatalog)
+{
+    build();
+    const auto& banks = app->deviceListViewModel().items;
+    ASSERT_EQ(banks.size(), 2u);
+    for (const auto& bank : banks)
+    {
+        EXPECT_EQ(&bank->assetCatalog, &app->assetCatalog());
+        EXPECT_EQ(&bank->assetCatalog.cache(), &app->assetCatalog().cache());
+    }
+}
+
 } // namespace
 } // namespace kvex::sevo::ui

@@ -46,25 +46,6 @@ DeviceListViewModel::DeviceListViewModel(interface::SevoDeviceConnectionManager&
     buildRows(bankModel);
 }
 
-DeviceListViewModel::DeviceListViewModel(interface::SevoDeviceConnectionManager& connectionManager,
-                                         DeviceState& state, SignalChain& chain, PresetBankModel& bankModel)
-    : DeviceListViewModel(connectionManager, state, chain, bankModel, std::make_unique<AssetCatalog>())
-{
-}
-
-DeviceListViewModel::DeviceListViewModel(interface::SevoDeviceConnectionManager& connectionManager,
-                                         DeviceState& state, SignalChain& chain, PresetBankModel& bankModel,
-                                         std::unique_ptr<AssetCatalog> catalog)
-    : ownCatalog(std::move(catalog))
-    , assetCatalog(*ownCatalog)
-    , manager(connectionManager)
-    , deviceState(state)
-    , signalChain(chain)
-    , connectionListener(connectionManager.connectionObservable(), this)
-{
-    buildRows(bankModel);
-}
-
 DeviceListViewModel::~DeviceListViewModel() = default;
 
 void DeviceListViewModel::buildRows(PresetBankModel& bankModel)

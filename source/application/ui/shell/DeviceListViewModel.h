@@ -37,9 +37,6 @@ class DeviceListViewModel : public ListViewModel<DeviceListItemObject, DeviceLis
 public:
     DeviceListViewModel(interface::SevoDeviceConnectionManager& connectionManager, DeviceState& deviceState,
                         SignalChain& signalChain, PresetBankModel& presetBankModel, AssetCatalog& assets);
-    // With an image catalog of its own.
-    DeviceListViewModel(interface::SevoDeviceConnectionManager& connectionManager, DeviceState& deviceState,
-                        SignalChain& signalChain, PresetBankModel& presetBankModel);
     ~DeviceListViewModel() override;
 
     // The bank whose presets the preset panel shows.
@@ -60,10 +57,6 @@ protected:
     void selectionSetByList(const juce::SparseSet<int>& rows) override;
 
 private:
-    DeviceListViewModel(interface::SevoDeviceConnectionManager& connectionManager, DeviceState& deviceState,
-                        SignalChain& signalChain, PresetBankModel& presetBankModel,
-                        std::unique_ptr<AssetCatalog> catalog);
-
     void buildRows(PresetBankModel& presetBankModel);
     void onBankChanged(PresetBank bank);
     void onPresetListInfo(const interface::PresetListInfo& info);
@@ -71,8 +64,6 @@ private:
     void updateStatusText();
     void post(std::function<void(DeviceListViewModel&)> call);
 
-    // Only when no catalog was given.
-    std::unique_ptr<AssetCatalog> ownCatalog;
     AssetCatalog& assetCatalog;
     interface::SevoDeviceConnectionManager& manager;
     DeviceState& deviceState;
