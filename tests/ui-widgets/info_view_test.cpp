@@ -2,6 +2,7 @@
 #include "model/AssetCatalog.h"
 #include "support/InCodeResources.h"
 #include "ui-support/GuiTest.h"
+#include "ui-support/RepaintRecorder.h"
 #include "ui/toolkit/InfoView.h"
 #include "ui/toolkit/ScopedConnection.h"
 
@@ -139,6 +140,30 @@ TEST_F(InfoViewTest, EachFoldAndUnfoldSendsExactlyOneUsageEvent)
     const auto opened = recorder.tracked("InfoView Opened");
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_TRUE(opened.front().properties.empty()) << opened.front().properties.dump();
+}
+
+// The panel looks again every 123 ms; a look that finds what is already shown must not repaint,
+// or an idle editor redraws the panel for ever.
+TEST_F(InfoViewTest, AStepThatChangesNothingRepaintsNothing)
+{
+    kvex::sevo::test::RepaintRecorder repaints(window);
+    const auto panelArea = kvex::sevo::test::boundsInTopLevel(panel);
+    panel.step({20, 20});
+    panel.step({20, 20});
+    EXPECT_EQ(repaints.countMeeting(panelArea), 0) << "folded: the defaults are already shown";
+
+    panel.unfolded.set(true);
+    panel.step({20, 20});
+    EXPECT_GT(repaints.countMeeting(panelArea), 0) << "the element's entry is shown";
+    repaints.clear();
+    for (int step = 0; step < 3; ++step)
+        panel.step({25 + step, 20});
+    EXPECT_EQ(repaints.countMeeting(panelArea), 0) << "still over the same element";
+
+    panel.step({500, 100}); // onto the panel: the defaults come back
+    repaints.clear();
+    panel.step({500, 110});
+    EXPECT_EQ(repaints.countMeeting(panelArea), 0) << "the defaults are shown already";
 }
 
 } // namespace

@@ -23,6 +23,11 @@ DrawableButton::DrawableButton()
 
 void DrawableButton::setText(const juce::String& newText)
 {
+    // Callers set the same text again and again (the help panel on every look): only a change repaints.
+    if (newText == text)
+    {
+        return;
+    }
     text = newText;
     repaint();
 }
