@@ -2,8 +2,8 @@
 // to a simulated amplifier whose 60 slots hold factory presets, paced at one report per 1 ms frame.
 // Resident memory (VmRSS) and its peak (VmHWM) are printed after the sync, after 20 and 60 preset
 // loads, after every screen has been opened (each effect's detail view, the factory bank, the
-// settings page and its pages), and after a second round of all of it, which shows whether the
-// figure stays flat. Not run by CI.
+// settings page and its footswitch page; the backup page needs a signed-in account), and after a
+// second round of all of it, which shows whether the figure stays flat. Not run by CI.
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/release/benchmarks/app-editor/editor_memory_measure
 //
@@ -13,6 +13,7 @@
 #include "support/DumpTree.h"
 #include "support/FlowActions.h"
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@ using namespace kvex::sevo;
 
 constexpr int slotCount = 60;
 constexpr int presetRowHeight = 44;
+constexpr const char* emptySlotUnit = "DIRI_Passthru";
 
 class Browse
 {
@@ -33,25 +35,29 @@ public:
     {
     }
 
-    // Slot 1 by a click, the others by the down-arrow key; with `detailViews`, each preset's effects
-    // are opened in the detail view before the next loads.
-    bool loadEverySlot(int reportAfter, bool detailViews)
+    // Slot 1 by a click, the others by the down-arrow key.
+    bool loadEverySlot(int reportAfter)
     {
         for (int slot = 1; slot <= slotCount; ++slot)
         {
-            if (slot == 1 || detailViews)
-            {
-                // The list has the keyboard focus again (a detail view took it).
-                if (!clickRow(slot - 1))
-                    return false;
-            }
-            else
-                e2e::pressKeys({"Down"});
-            if (!waitForSlot(slot))
+            const bool loaded = slot == 1 ? loadByClick(slot) : loadByKey(slot);
+            if (!loaded)
                 return fail("slot " + std::to_string(slot) + " never loaded");
             if (slot == reportAfter)
                 editor_.printMemory(std::to_string(slot) + " presets loaded");
-            if (detailViews && !openEveryDetailView())
+        }
+        return true;
+    }
+
+    // From the last slot back to the first by the header's "Previous Preset" button, each preset's
+    // effects opened in the detail view before the one before it loads.
+    bool visitEverySlotBackwards()
+    {
+        for (int slot = slotCount; slot >= 1; --slot)
+        {
+            if (!waitForSlot(slot))
+                return fail("slot " + std::to_string(slot) + " never loaded");
+            if (!openEveryDetailView() || (slot > 1 && !clickTitled("Previous Preset")))
                 return false;
         }
         return true;
@@ -62,16 +68,16 @@ public:
     {
         const auto pictures = e2e::findShowing(editor_.dump()["window"], "EffectSkeuoComponent");
         std::vector<std::string> nodes;
+        // An empty slot has no detail view.
         for (const auto& picture : pictures)
-            if (!picture.nodeId.empty())
+            if (!picture.nodeId.empty() && picture.unit != emptySlotUnit)
                 nodes.push_back(picture.nodeId);
         for (const auto& node : nodes)
         {
             const auto picture = editor_.waitForSteady("EffectSkeuoComponent", node);
             if (!picture)
                 return fail("no picture of " + node);
-            e2e::clickPoint(picture->centreX(), picture->y + 6);
-            if (!editor_.waitForSteady("EffectDetailContainer", {}))
+            if (!openDetailView(*picture))
                 return fail("no detail view of " + node);
             if (!clickTitled("Back", "DrawableButton") ||
                 !editor_.waitForSteady("EffectSkeuoComponent", node))
@@ -85,26 +91,62 @@ public:
         return clickTitled("Factory Presets", "DeviceListItem") &&
                waitForTitled("Factory Presets", "ListView") && clickTitled("Settings", "DeviceListItem") &&
                waitForTitled("USB Gain Level") && clickTitled("Footswitch") &&
-               clickTitled("Settings", "DeviceListItem") &&
-               clickTitled("Backup and Restore", "SettingsRow") &&
-               clickTitled("My Amp Presets", "DeviceListItem") && waitForTitled("My Amp Presets", "ListView");
+               waitForTitled("Footswitch Quick Access") && clickTitled("My Amp Presets", "DeviceListItem") &&
+               waitForTitled("My Amp Presets", "ListView");
     }
 
 private:
     bool fail(const std::string& what)
     {
-        std::fprintf(stderr, "browse: %s\n", what.c_str());
+        std::fprintf(stderr, "browse: %s (%s)\n", what.c_str(),
+                     editor_.run().keepArtefacts("editor_memory_measure").c_str());
         return false;
     }
 
-    bool waitForSlot(int slot)
+    // A click at the picture's top edge, clear of its knobs and switch; one that lands while the
+    // overview is still laid out may miss: tried again then.
+    bool openDetailView(const e2e::DumpedComponent& picture)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            e2e::clickPoint(picture.centreX(), picture.y + 6);
+            const bool shown = editor_.run().waitForDump(
+                [](const nlohmann::json& dump) {
+                    return dump.contains("window") &&
+                           !e2e::findShowing(dump["window"], "EffectDetailContainer").empty();
+                },
+                std::chrono::seconds(5));
+            if (shown)
+                return true;
+        }
+        return false;
+    }
+
+    bool waitForSlot(int slot, std::chrono::milliseconds limit = std::chrono::seconds(30))
     {
         return editor_.run().waitForDump(
             [slot](const nlohmann::json& dump)
             {
                 const auto& device = e2e::simDevice(dump);
                 return device.is_object() && device.value("currentSlot", 0) == slot;
-            });
+            },
+            limit);
+    }
+
+    bool loadByKey(int slot)
+    {
+        e2e::pressKeys({"Down"});
+        return waitForSlot(slot);
+    }
+
+    // A click also gives the list the keyboard focus back (a detail view took it). One that lands
+    // while the list still scrolls may miss its row: tried again then.
+    bool loadByClick(int slot)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt)
+            if (clickRow(slot - 1) && waitForSlot(slot, std::chrono::seconds(5)))
+                return true;
+        return false;
     }
 
     std::optional<e2e::Box> titled(const std::string& title, const std::string& className)
@@ -181,18 +223,15 @@ int main()
     }
     editor.printMemory("synchronised");
     Browse browse(editor);
-    bool done = browse.loadEverySlot(20, false);
+    bool done = browse.loadEverySlot(20);
     if (done)
         editor.printMemory("all 60 presets loaded");
     done = done && browse.openEveryDetailView() && browse.openOtherScreens();
     if (done)
         editor.printMemory("every screen opened");
-    // A second round, each preset's effects in the detail view as well: the figure should stay flat.
-    for (int round = 0; done && round < 1; ++round)
-    {
-        done = browse.loadEverySlot(0, true) && browse.openOtherScreens();
-        if (done)
-            editor.printMemory("second round");
-    }
+    // A second round, each preset's effects in the detail view: the figure should stay flat.
+    done = done && browse.visitEverySlotBackwards() && browse.openOtherScreens();
+    if (done)
+        editor.printMemory("second round, every preset's effects in the detail view");
     return done && editor.run().quit() == 0 ? 0 : 1;
 }

@@ -31,7 +31,10 @@ struct KnobFrameName
 class AssetCatalog
 {
 public:
-    static constexpr std::size_t defaultCacheBudget = std::size_t{96} << 20;
+    // The busiest screen draws about 12 MiB of decoded pictures (an amplifier's detail face alone
+    // is 5 MiB, then the chain's pictures and the knobs' frames): 40 MiB keeps a few screens decoded
+    // while an editor that has shown every preset stays below 150 MB resident.
+    static constexpr std::size_t defaultCacheBudget = std::size_t{40} << 20;
 
     /// The embedded resource table.
     explicit AssetCatalog(std::size_t cacheBudgetBytes = defaultCacheBudget);
