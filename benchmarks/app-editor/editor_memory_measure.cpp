@@ -35,12 +35,14 @@ public:
     {
     }
 
-    // Slot 1 by a click, the others by the down-arrow key.
+    // Slot 1 by a click on its row, the others by the header's "Next Preset" button (a click needs
+    // no keyboard focus, which a busy editor may still be moving when a key comes).
     bool loadEverySlot(int reportAfter)
     {
         for (int slot = 1; slot <= slotCount; ++slot)
         {
-            const bool loaded = slot == 1 ? loadByClick(slot) : loadByKey(slot);
+            const bool loaded =
+                slot == 1 ? loadByClick(slot) : clickTitled("Next Preset") && waitForSlot(slot);
             if (!loaded)
                 return fail("slot " + std::to_string(slot) + " never loaded");
             if (slot == reportAfter)
@@ -133,14 +135,7 @@ private:
             limit);
     }
 
-    bool loadByKey(int slot)
-    {
-        e2e::pressKeys({"Down"});
-        return waitForSlot(slot);
-    }
-
-    // A click also gives the list the keyboard focus back (a detail view took it). One that lands
-    // while the list still scrolls may miss its row: tried again then.
+    // A click that lands while the list still scrolls may miss its row: tried again then.
     bool loadByClick(int slot)
     {
         for (int attempt = 0; attempt < 3; ++attempt)
