@@ -1,11 +1,14 @@
-// How much memory the editor holds while a user browses: the test editor (release build) connected
-// to a simulated amplifier whose 60 slots hold factory presets, paced at one report per 1 ms frame.
-// Resident memory (VmRSS) and its peak (VmHWM) are printed after the sync, after 20 and 60 preset
-// loads, after every screen has been opened (each effect's detail view, the factory bank, the
-// settings page and its footswitch page; the backup page needs a signed-in account), and after a
-// second round of all of it, which shows whether the figure stays flat. Not run by CI.
+// How much memory the editor holds while a user browses: the test editor
+// (release build) connected to a simulated amplifier whose 60 slots hold
+// factory presets, paced at one report per 1 ms frame. Resident memory (VmRSS)
+// and its peak (VmHWM) are printed after the sync, after 20 and 60 preset
+// loads, after every screen has been opened (each effect's detail view, the
+// factory bank, the settings page and its footswitch page; the backup page
+// needs a signed-in account), and after a second round of all of it, which
+// shows whether the figure stays flat. Not run by CI.
 //
-//   xvfb-run -a -s "-screen 0 1920x1080x24" build/release/benchmarks/app-editor/editor_memory_measure
+//   xvfb-run -a -s "-screen 0 1920x1080x24"
+//   build/release/benchmarks/app-editor/editor_memory_measure
 //
 // SEVO_SIM_EDITOR names another test editor than the build's.
 #include "MeasuredEditor.h"
@@ -35,8 +38,9 @@ public:
     {
     }
 
-    // Slot 1 by a click on its row, the others by the header's "Next Preset" button (a click needs
-    // no keyboard focus, which a busy editor may still be moving when a key comes).
+    // Slot 1 by a click on its row, the others by the header's "Next Preset"
+    // button (a click needs no keyboard focus, which a busy editor may still be
+    // moving when a key comes).
     bool loadEverySlot(int reportAfter)
     {
         for (int slot = 1; slot <= slotCount; ++slot)
@@ -51,8 +55,9 @@ public:
         return true;
     }
 
-    // From the last slot back to the first by the header's "Previous Preset" button, each preset's
-    // effects opened in the detail view before the one before it loads.
+    // From the last slot back to the first by the header's "Previous Preset"
+    // button, each preset's effects opened in the detail view before the one
+    // before it loads.
     bool visitEverySlotBackwards()
     {
         for (int slot = slotCount; slot >= 1; --slot)
@@ -88,13 +93,14 @@ public:
         return true;
     }
 
-    bool openOtherScreens()
+    // The factory bank, the settings page and its footswitch page; once opened, the settings page
+    // shows the footswitch page again.
+    bool openOtherScreens(bool again)
     {
         return clickTitled("Factory Presets", "DeviceListItem") &&
                waitForTitled("Factory Presets", "ListView") && clickTitled("Settings", "DeviceListItem") &&
-               waitForTitled("USB Gain Level") && clickTitled("Footswitch") &&
-               waitForTitled("Footswitch Quick Access") && clickTitled("My Amp Presets", "DeviceListItem") &&
-               waitForTitled("My Amp Presets", "ListView");
+               (again || clickTitled("Footswitch")) && waitForTitled("Footswitch Quick Access") &&
+               clickTitled("My Amp Presets", "DeviceListItem") && waitForTitled("My Amp Presets", "ListView");
     }
 
 private:
@@ -105,8 +111,8 @@ private:
         return false;
     }
 
-    // A click at the picture's top edge, clear of its knobs and switch; one that lands while the
-    // overview is still laid out may miss: tried again then.
+    // A click at the picture's top edge, clear of its knobs and switch; one that
+    // lands while the overview is still laid out may miss: tried again then.
     bool openDetailView(const e2e::DumpedComponent& picture)
     {
         for (int attempt = 0; attempt < 3; ++attempt)
@@ -135,7 +141,8 @@ private:
             limit);
     }
 
-    // A click that lands while the list still scrolls may miss its row: tried again then.
+    // A click that lands while the list still scrolls may miss its row: tried
+    // again then.
     bool loadByClick(int slot)
     {
         for (int attempt = 0; attempt < 3; ++attempt)
@@ -221,12 +228,16 @@ int main()
     bool done = browse.loadEverySlot(20);
     if (done)
         editor.printMemory("all 60 presets loaded");
-    done = done && browse.openEveryDetailView() && browse.openOtherScreens();
+    done = done && browse.openEveryDetailView() && browse.openOtherScreens(false);
     if (done)
         editor.printMemory("every screen opened");
-    // A second round, each preset's effects in the detail view: the figure should stay flat.
-    done = done && browse.visitEverySlotBackwards() && browse.openOtherScreens();
+    // A second round, each preset's effects in the detail view: the figure should
+    // stay flat.
+    done = done && browse.visitEverySlotBackwards();
     if (done)
         editor.printMemory("second round, every preset's effects in the detail view");
+    done = done && browse.openOtherScreens(true);
+    if (done)
+        editor.printMemory("second round, every screen");
     return done && editor.run().quit() == 0 ? 0 : 1;
 }
