@@ -5,6 +5,7 @@
 #include "ui/chain/EffectSkeuoComponent.h"
 #include "ui/toolkit/CircularProgress.h"
 #include "ui/toolkit/Knob.h"
+#include "ui/toolkit/WindowEventQueue.h"
 
 #include "amp-sim/SimAmplifier.h"
 #include "amp-sim/SimBus.h"
@@ -101,6 +102,8 @@ void writeStateDump(juce::Component* window, const nlohmann::json& harness)
     dump["mouseButtonDown"] = juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown();
     // Where the pointer was at the last mouse event taken in (not where it is now).
     const auto pointer = juce::Desktop::getInstance().getMainMouseSource().getScreenPosition().roundToInt();
+    // Asked while a flow waits on the editor: a key the query read in must not wait for the next event.
+    ui::takeInQueuedWindowEvents();
     dump["mouse"] = {pointer.x, pointer.y};
     if (window != nullptr)
         dump["window"] = describe(*window, window->isShowing());

@@ -5,6 +5,7 @@
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/Palette.h"
 #include "ui/toolkit/SevoLookAndFeel.h"
+#include "ui/toolkit/WindowEventQueue.h"
 
 namespace kvex::sevo::ui
 {
@@ -75,7 +76,10 @@ void InfoView::foldChanged(bool isUnfolded)
 
 void InfoView::timerCallback()
 {
-    step(juce::Desktop::getInstance().getMainMouseSource().getScreenPosition().roundToInt());
+    const auto pointer = juce::Desktop::getInstance().getMainMouseSource().getScreenPosition().roundToInt();
+    // The pointer query is a round trip: what came in with it would wait for the next event.
+    takeInQueuedWindowEvents();
+    step(pointer);
 }
 
 void InfoView::step(juce::Point<int> screenPosition)
