@@ -233,6 +233,31 @@ void SignalChain::setParameter(const std::string& dspUnitId, const std::string& 
     if (const auto device = lockDevice())
     {
         device->setParameter(dspUnitId, nodeId, parameterId, normalized);
+        showParameterText(nodeId, parameterId, normalized);
+    }
+}
+
+void SignalChain::showParameterText(const std::string& nodeId, const std::string& parameterId,
+                                    double normalized)
+{
+    try
+    {
+        auto& entry = active.value.nodeTree.nodeForId(nodeId).paramterForId(parameterId);
+        const auto& node = active.value.signalChainModel.nodeModelChainer().nodeModelForId(nodeId);
+        const auto parameter = node.parameterOwner().parameterForId(parameterId).lock();
+        if (!parameter)
+        {
+            return;
+        }
+        // The record's own copy formats the text as the model will: the label shows it with the
+        // step, and the model's update of the same text changes nothing.
+        parameter->setNormalized(normalized);
+        entry.text = juce::String(juce::CharPointer_UTF8(parameter->displayText().c_str()));
+    }
+    catch (const std::exception& error)
+    {
+        SEVO_LOG(spdlog::level::warn, "kvex::sevo::ui::SignalChain::showParameterText", "{} {}: {}", nodeId,
+                 parameterId, error.what());
     }
 }
 

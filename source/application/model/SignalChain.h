@@ -133,6 +133,9 @@ public:
     void applyParameterUpdate(const model::ParameterModelUpdate& update);
 
 private:
+    // The text a parameter shows, for the value just sent, in the shown record's tree.
+    void showParameterText(const std::string& nodeId, const std::string& parameterId, double normalized);
+
     // Posted tasks hold this weakly: once the chain is gone they do nothing.
     struct AliveToken
     {

@@ -196,7 +196,10 @@ void EffectDetailContainer::sendParameter(const std::string& unitId, const std::
     chain.setParameter(unitId, nodeId, parameterId, normalized);
     try
     {
-        listenTo(chain.active.value.nodeTree.nodeForId(nodeId).paramterForId(parameterId).text);
+        auto& text = chain.active.value.nodeTree.nodeForId(nodeId).paramterForId(parameterId).text;
+        listenTo(text);
+        // The chain has the step's text already: shown with the step rather than a message later.
+        valueChanged(text);
     }
     catch (const std::exception& error)
     {

@@ -33,9 +33,14 @@ Knob::Knob(const juce::String& captionText, const juce::Font& captionFont, juce:
     setSliderStyle(juce::Slider::RotaryHorizontalVerticalDrag);
     setTextBoxStyle(juce::Slider::NoTextBox, false, 0, 0);
     setRange(0.0, 1.0, knobInterval(steps, filmStrip.frameCount()));
+    // Kept when the value object is made to refer to another value.
+    getValueObject().addListener(this);
 }
 
-Knob::~Knob() = default;
+Knob::~Knob()
+{
+    getValueObject().removeListener(this);
+}
 
 void Knob::setImage(const juce::Image& image)
 {
@@ -52,13 +57,45 @@ void Knob::mouseDoubleClick(const juce::MouseEvent&)
 
 void Knob::paint(juce::Graphics&)
 {
-    updatePicture();
+    // The face is a child picture, changed only when the value changes: a change made while
+    // painting would ask for another frame.
 }
 
 void Knob::valueChanged()
 {
     interaction.emit(true);
     updatePicture();
+    // The other knobs of the parameter (the chain's small one) would learn of the step a message
+    // later, often a frame later: they are told now.
+    getValueObject().getValueSource().sendChangeMessage(true);
+    paintSoon();
+}
+
+void Knob::valueChanged(juce::Value&)
+{
+    updatePicture();
+}
+
+void Knob::paintSoon()
+{
+    if (paintPosted)
+    {
+        return;
+    }
+    paintPosted = true;
+    juce::MessageManager::callAsync(
+        [knob = juce::Component::SafePointer<Knob>(this)]
+        {
+            if (knob == nullptr)
+            {
+                return;
+            }
+            knob->paintPosted = false;
+            if (auto* peer = knob->getPeer())
+            {
+                peer->performAnyPendingRepaintsNow();
+            }
+        });
 }
 
 void Knob::stoppedDragging()

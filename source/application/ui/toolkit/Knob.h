@@ -13,8 +13,9 @@ class KnobFilmStrip;
 
 // The rotary control of the amplifier and effect faces: a slider drawn as one frame of a knob
 // film strip, with a caption above or below the face. Value changes, double clicks and the end of
-// a drag are reported as signals.
-class Knob : public juce::Slider
+// a drag are reported as signals. Knobs of one parameter share its value: a step of one moves the
+// others in the same frame.
+class Knob : public juce::Slider, private juce::Value::Listener
 {
 public:
     static constexpr const char* componentName = "corvane_knob";
@@ -49,7 +50,12 @@ public:
     Signal<> doubleClicked;
 
 private:
+    // The shared value moved: another knob of the parameter was turned, or the model set it.
+    void valueChanged(juce::Value& value) override;
     void updatePicture();
+    // Paints what the step changed once the input that made it has been handled, rather than at
+    // the display's next refresh.
+    void paintSoon();
 
     const int captionPosition;
     const int captionOverlap;
@@ -59,6 +65,7 @@ private:
     juce::ImageComponent overlayImage;
     ScaleableLabel caption;
     int currentFrame = 0;
+    bool paintPosted = false;
 };
 
 } // namespace kvex::sevo::ui
