@@ -27,18 +27,30 @@ constexpr const char* licenceTitle = "Licensing";
 constexpr int agreeFillX = 960 - 300 + 400 - 45;
 constexpr int buttonsY = 540 - 300 + 600 - 38;
 const juce::Colour agreeGreen{0xff27925e};
+// The focus ring on the left edge of each 135-px button, "I Disagree" 200 px left of "I Agree".
+constexpr int agreeRingX = 960 - 300 + 400 - 67;
+constexpr int disagreeRingX = agreeRingX - 200;
+const juce::Colour focusBlue{0xff07ace5};
 
 class AgreementKeysTest : public testing::Test
 {
 protected:
     AgreementKeysTest() { folders.pointAnalyticsAt(recorder.server().baseUri()); }
 
-    // The agreement is up and drawn.
+    // The agreement is up and drawn, the focus on "I Agree". The window takes the focus only once the
+    // display has given it the keyboard; a key before that goes to the window itself, where Tab
+    // first puts the focus on "I Agree".
     void waitForAgreement()
     {
         ASSERT_TRUE(waitUntil([] { return !windowsNamed(agreementTitle).empty(); }));
         ASSERT_TRUE(waitUntil(
             [&] { return pixelNear(screenshot(folders.root()), agreeFillX, buttonsY, agreeGreen); }));
+        ASSERT_TRUE(waitForRingAt(agreeRingX)) << "the focus never showed on \"I Agree\"";
+    }
+
+    bool waitForRingAt(int x)
+    {
+        return waitUntil([&] { return pixelNear(screenshot(folders.root()), x, buttonsY, focusBlue); });
     }
 
     kvex::test::AnalyticsRecorder& recorder = kvex::test::AnalyticsRecorder::instance();
@@ -68,7 +80,9 @@ TEST_F(AgreementKeysTest, ReturnAfterTabbingToIDisagreeQuits)
 {
     EditorRun editor(folders);
     waitForAgreement();
-    pressKeys({"Tab", "Return"});
+    pressKeys({"Tab"});
+    ASSERT_TRUE(waitForRingAt(disagreeRingX)) << "Tab did not move the focus to \"I Disagree\"";
+    pressKeys({"Return"});
     EXPECT_EQ(editor.waitForExit(), 0);
     EXPECT_FALSE(std::filesystem::exists(folders.analyticsIdFile()));
     recorder.settle();
