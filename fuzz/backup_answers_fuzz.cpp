@@ -3,7 +3,7 @@
 #include "ConnectFuzzSupport.h"
 #include "FuzzSupport.h"
 
-#include "connect/SevoBackup.h"
+#include "connect-client/connect/SevoBackup.h"
 
 #include <spdlog/spdlog.h>
 

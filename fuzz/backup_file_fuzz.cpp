@@ -2,8 +2,8 @@
 // size limit, the JSON, the family, every preset, the settings and the quick-access slots.
 #include "FuzzSupport.h"
 
-#include "backup/BackupFileQZ.h"
-#include "model/Device.h"
+#include "sevo-sdk/backup/BackupFileQZ.h"
+#include "sevo-sdk/model/Device.h"
 
 #include <spdlog/spdlog.h>
 

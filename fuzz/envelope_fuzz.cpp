@@ -5,7 +5,7 @@
 #include "hid-host/CorvaneMessageQZDecoder.h"
 #include "hid-host/CorvaneMessageQZEncoder.h"
 #include "hid-host/QZMessageManager.h"
-#include "messaging/CorvaneMessageTranslatorQZ.h"
+#include "sevo-sdk/messaging/CorvaneMessageTranslatorQZ.h"
 
 #include <spdlog/spdlog.h>
 

@@ -2,12 +2,12 @@
 // the schema, the framing or the catalog can be followed by running it again:
 //   make_seeds fuzz/corpus resources/catalog/factory-presets
 #include "amp-sim/SimChunkFraming.h"
-#include "backup/BackupFileQZ.h"
 #include "hid-host/QZMessageFactory.h"
-#include "model/Device.h"
-#include "model/EmptyPresets.h"
-#include "model/MutableGlobalSettingsModel.h"
-#include "model/SignalChainModel.h"
+#include "sevo-sdk/backup/BackupFileQZ.h"
+#include "sevo-sdk/model/Device.h"
+#include "sevo-sdk/model/EmptyPresets.h"
+#include "sevo-sdk/model/MutableGlobalSettingsModel.h"
+#include "sevo-sdk/model/SignalChainModel.h"
 
 #include <nlohmann/json.hpp>
 

@@ -2,9 +2,9 @@
 // writes must read back and write the same text again.
 #include "FuzzSupport.h"
 
-#include "model/Device.h"
-#include "model/SignalChainModel.h"
-#include "util/ISerializable.h"
+#include "sevo-sdk/model/Device.h"
+#include "sevo-sdk/model/SignalChainModel.h"
+#include "sevo-sdk/util/ISerializable.h"
 
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>

@@ -2,7 +2,7 @@
 // texts and the error text shown for a refused sign-in.
 #include "FuzzSupport.h"
 
-#include "connect/RedirectQuery.h"
+#include "connect-client/connect/RedirectQuery.h"
 
 #include <cpprest/base_uri.h>
 #include <spdlog/spdlog.h>

@@ -3,8 +3,8 @@
 #include "ConnectFuzzSupport.h"
 #include "FuzzSupport.h"
 
-#include "connect/AuthState.h"
-#include "connect/TokenRequest.h"
+#include "connect-client/connect/AuthState.h"
+#include "connect-client/connect/TokenRequest.h"
 
 #include <spdlog/spdlog.h>
 

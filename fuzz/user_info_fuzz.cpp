@@ -2,7 +2,7 @@
 #include "ConnectFuzzSupport.h"
 #include "FuzzSupport.h"
 
-#include "connect/ResponseReaders.h"
+#include "connect-client/connect/ResponseReaders.h"
 
 #include <spdlog/spdlog.h>
 

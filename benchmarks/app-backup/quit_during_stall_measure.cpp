@@ -3,15 +3,15 @@
 // answers nothing; the HTTP time-out alone would hold the quit for 30 seconds.
 // Run: quit_during_stall_measure [rounds]
 
-#include "model/BackupController.h"
-#include "model/CorvaneConnect.h"
-#include "model/DeviceState.h"
-#include "model/RestoreController.h"
+#include "application/model/BackupController.h"
+#include "application/model/CorvaneConnect.h"
+#include "application/model/DeviceState.h"
+#include "application/model/RestoreController.h"
 
 #include "amp-sim/ScopedAttachment.h"
 #include "amp-sim/SimAmplifier.h"
 #include "app-support/SimulatedUsbMonitor.h"
-#include "interface/SevoDeviceConnectionManager.h"
+#include "sevo-sdk/interface/SevoDeviceConnectionManager.h"
 #include "support/FakeAccountService.h"
 #include "support/StallingServer.h"
 

@@ -1,11 +1,11 @@
 // What one chain report costs on the message thread: the record's own copy of the chain, a new
 // node tree, and the stores that notify the views (none connected here).
+#include "application/model/NodeTree.h"
+#include "application/model/SignalChain.h"
 #include "catalog/BuiltInTextTable.h"
-#include "interface/SevoDeviceConnectionManager.h"
-#include "model/CurrentSignalChainInfo.h"
-#include "model/NodeTree.h"
-#include "model/SignalChain.h"
-#include "model/SignalChainModel.h"
+#include "sevo-sdk/interface/SevoDeviceConnectionManager.h"
+#include "sevo-sdk/model/CurrentSignalChainInfo.h"
+#include "sevo-sdk/model/SignalChainModel.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>

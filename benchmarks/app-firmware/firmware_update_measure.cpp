@@ -3,11 +3,11 @@
 // full-speed interrupt endpoint, once through the updater and once through the flasher alone.
 // Run under a display: xvfb-run -a firmware_update_measure [rounds]
 
-#include "model/AssetCatalog.h"
-#include "ui/FirmwareUpdateDialog.h"
-#include "ui/dialogs/DialogFactory.h"
-#include "ui/dialogs/DialogSources.h"
-#include "ui/toolkit/DialogComponentManager.h"
+#include "application/assets/AssetCatalog.h"
+#include "application/ui/dialogs/DialogFactory.h"
+#include "application/ui/dialogs/DialogSources.h"
+#include "application/ui/firmware/FirmwareUpdateDialog.h"
+#include "application/ui/toolkit/DialogComponentManager.h"
 
 #include "amp-sim/ScopedAttachment.h"
 #include "amp-sim/UpdateModeDevice.h"

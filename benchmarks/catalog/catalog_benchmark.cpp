@@ -1,8 +1,8 @@
 // Start-up cost of the catalog: parsing every built-in definition, and creating one node of
 // each QZ unit with the templates still to build (first use) and already cached.
 #include "catalog/BuiltInTextTable.h"
-#include "model/DIRICache.h"
-#include "model/NodeModelFactory.h"
+#include "sevo-sdk/model/DIRICache.h"
+#include "sevo-sdk/model/NodeModelFactory.h"
 
 #include <benchmark/benchmark.h>
 

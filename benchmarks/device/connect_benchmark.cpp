@@ -4,8 +4,8 @@
 // connects to a fresh simulated amplifier; the disconnection is outside the measurement.
 #include "amp-sim/ScopedAttachment.h"
 #include "amp-sim/SimAmplifier.h"
-#include "interface/SevoDeviceConnectionManager.h"
-#include "model/NodeModelFactory.h"
+#include "sevo-sdk/interface/SevoDeviceConnectionManager.h"
+#include "sevo-sdk/model/NodeModelFactory.h"
 
 #include <benchmark/benchmark.h>
 

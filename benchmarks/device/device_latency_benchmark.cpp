@@ -5,10 +5,10 @@
 #include "amp-sim/ScopedAttachment.h"
 #include "amp-sim/SimAmplifier.h"
 #include "hid-host/QZMessageManager.h"
-#include "interface/SevoDeviceModelAccess.h"
-#include "interface/SevoDeviceQZ.h"
-#include "messaging/QZMessageManagerWrapper.h"
-#include "model/NodeModelFactory.h"
+#include "sevo-sdk/interface/SevoDeviceModelAccess.h"
+#include "sevo-sdk/interface/SevoDeviceQZ.h"
+#include "sevo-sdk/messaging/QZMessageManagerWrapper.h"
+#include "sevo-sdk/model/NodeModelFactory.h"
 
 #include <benchmark/benchmark.h>
 

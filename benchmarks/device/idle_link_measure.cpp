@@ -6,7 +6,7 @@
 // that sat out their read time-out, and the heartbeats the amplifier saw.
 #include "amp-sim/ScopedAttachment.h"
 #include "amp-sim/SimAmplifier.h"
-#include "interface/SevoDeviceConnectionManager.h"
+#include "sevo-sdk/interface/SevoDeviceConnectionManager.h"
 
 #include <algorithm>
 #include <chrono>

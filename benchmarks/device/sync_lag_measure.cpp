@@ -4,10 +4,10 @@
 // answers the sync's end to the moment the model publishes it, with every preset before it handled.
 #include "amp-sim/ScopedAttachment.h"
 #include "amp-sim/SimAmplifier.h"
-#include "interface/SevoDeviceConnectionManager.h"
-#include "model/ModalState.h"
-#include "model/ObservableListenerGuard.h"
-#include "model/PresetListModel.h"
+#include "sevo-sdk/interface/SevoDeviceConnectionManager.h"
+#include "sevo-sdk/model/ModalState.h"
+#include "sevo-sdk/model/ObservableListenerGuard.h"
+#include "sevo-sdk/model/PresetListModel.h"
 
 #include <atomic>
 #include <chrono>

@@ -5,14 +5,14 @@
 // request at a time and reading each answer as it comes would take.
 #include "amp-sim/ScopedAttachment.h"
 #include "amp-sim/SimAmplifier.h"
-#include "events/AllEvents.h"
 #include "hid-host/QZMessageManager.h"
-#include "interface/IDeviceModelAccess.h"
-#include "interface/SevoDeviceQZ.h"
-#include "messaging/QZMessageManagerWrapper.h"
-#include "model/ModelObservable.h"
-#include "model/SevoDeviceModelObservable.h"
-#include "util/ReplaySubject.h"
+#include "sevo-sdk/events/AllEvents.h"
+#include "sevo-sdk/interface/IDeviceModelAccess.h"
+#include "sevo-sdk/interface/SevoDeviceQZ.h"
+#include "sevo-sdk/messaging/QZMessageManagerWrapper.h"
+#include "sevo-sdk/model/ModelObservable.h"
+#include "sevo-sdk/model/SevoDeviceModelObservable.h"
+#include "sevo-sdk/util/ReplaySubject.h"
 
 #include <chrono>
 #include <condition_variable>

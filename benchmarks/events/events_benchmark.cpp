@@ -1,8 +1,8 @@
 // Post-to-handle latency of the event handler and publish cost of the subjects.
-#include "events/EventHandler.h"
-#include "events/LoadPresetEvent.h"
-#include "util/ReplaySubject.h"
-#include "util/Subject.h"
+#include "sevo-sdk/events/EventHandler.h"
+#include "sevo-sdk/events/LoadPresetEvent.h"
+#include "sevo-sdk/util/ReplaySubject.h"
+#include "sevo-sdk/util/Subject.h"
 
 #include <benchmark/benchmark.h>
 

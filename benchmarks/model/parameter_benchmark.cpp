@@ -1,6 +1,6 @@
 // Cost of a knob move per parameter kind: the position set on the model, the typed value sent
 // to the amplifier, and the text shown under the knob (the one conversion that allocates).
-#include "model/ParameterModelFactory.h"
+#include "sevo-sdk/model/ParameterModelFactory.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>

@@ -1,10 +1,10 @@
 // Cost of the preset document: loading every built-in factory preset (what a new device object
 // does), and reading and writing one preset (what every slot of a sync and every save costs).
 #include "catalog/BuiltInTextTable.h"
-#include "model/FactoryPresetsModel.h"
-#include "model/MutableSignalChainModel.h"
-#include "model/SignalChainModel.h"
-#include "util/ISerializable.h"
+#include "sevo-sdk/model/FactoryPresetsModel.h"
+#include "sevo-sdk/model/MutableSignalChainModel.h"
+#include "sevo-sdk/model/SignalChainModel.h"
+#include "sevo-sdk/util/ISerializable.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>

@@ -3,8 +3,8 @@
 // argument is the number of slots; with shared read-only presets the cost grows with the slots, not
 // with their square.
 #include "catalog/BuiltInTextTable.h"
-#include "model/PresetListModel.h"
-#include "model/SevoDeviceModel.h"
+#include "sevo-sdk/model/PresetListModel.h"
+#include "sevo-sdk/model/SevoDeviceModel.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,5 @@
 // Cost of one taper conversion in each direction: a knob move runs exactly one of these.
-#include "util/StandardTaper.h"
+#include "sevo-sdk/util/StandardTaper.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // Building the image and look catalogs from the embedded resources, and the resident memory of
 // the pictures: after start-up, and at its peak after every look of both QZ families was shown
 // as detail and chain picture with every knob swept through its frames.
-#include "model/AssetCatalog.h"
-#include "model/DIRIExtensionManager.h"
+#include "application/assets/AssetCatalog.h"
+#include "application/assets/DIRIExtensionManager.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>

@@ -2,13 +2,13 @@
 // call until it has been painted once, as the user waits for it after a click on the amp.
 // Run under a display: xvfb-run -a dialog_catalogue_benchmark
 
-#include "model/AssetCatalog.h"
-#include "model/DIRIExtensionManager.h"
-#include "ui/dialogs/DialogFactory.h"
-#include "ui/dialogs/DialogSources.h"
+#include "application/assets/AssetCatalog.h"
+#include "application/assets/DIRIExtensionManager.h"
+#include "application/ui/dialogs/DialogFactory.h"
+#include "application/ui/dialogs/DialogSources.h"
 
-#include "model/PresetNameQZ.h"
-#include "interface/SevoDeviceQZ.h"
+#include "sevo-sdk/model/PresetNameQZ.h"
+#include "sevo-sdk/interface/SevoDeviceQZ.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>

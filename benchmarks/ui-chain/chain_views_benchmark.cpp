@@ -4,16 +4,16 @@
 // detail view up to the return of the device's set-parameter call, against a simulated amplifier.
 #include "amp-sim/ScopedAttachment.h"
 #include "amp-sim/SimAmplifier.h"
-#include "interface/SevoDeviceConnectionManager.h"
-#include "model/AssetCatalog.h"
-#include "model/DIRIExtensionManager.h"
-#include "model/MutableSignalChainModel.h"
-#include "model/NodeModelFactory.h"
-#include "model/NodeTree.h"
-#include "model/SignalChain.h"
-#include "ui/chain/EffectDetailContainer.h"
-#include "ui/chain/SignalChainOverview.h"
-#include "ui/chain/SignalChainSidebar.h"
+#include "application/assets/AssetCatalog.h"
+#include "application/assets/DIRIExtensionManager.h"
+#include "application/model/NodeTree.h"
+#include "application/model/SignalChain.h"
+#include "application/ui/chain/EffectDetailContainer.h"
+#include "application/ui/chain/SignalChainOverview.h"
+#include "application/ui/chain/SignalChainSidebar.h"
+#include "sevo-sdk/interface/SevoDeviceConnectionManager.h"
+#include "sevo-sdk/model/MutableSignalChainModel.h"
+#include "sevo-sdk/model/NodeModelFactory.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // The Licensing window's text: laying it out to find its height (once per opening), and painting one
 // screenful of it (at every scroll step), for the built-in notices.
-#include "ui/shell/BuiltInTexts.h"
-#include "ui/toolkit/LongTextLabel.h"
-#include "ui/toolkit/ScrollingTextWindow.h"
+#include "application/ui/shell/BuiltInTexts.h"
+#include "application/ui/toolkit/LongTextLabel.h"
+#include "application/ui/toolkit/ScrollingTextWindow.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>

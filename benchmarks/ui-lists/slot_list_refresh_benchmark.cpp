@@ -1,9 +1,9 @@
 // Refreshing a 60-row slot list after a `modelChanged` that changes nothing: the list box asks for
 // the rows again and every visible row is filled with the object, selection and index it already
 // shows. The dialogs refresh this way whenever the amplifier's preset list is published again.
-#include "model/AssetCatalog.h"
-#include "ui/toolkit/ListView.h"
-#include "ui/toolkit/SlotListViewModel.h"
+#include "application/assets/AssetCatalog.h"
+#include "application/ui/toolkit/ListView.h"
+#include "application/ui/toolkit/SlotListViewModel.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // Emission cost of the toolkit's signal (snapshot and alive checks included) and of a property
 // set that emits.
-#include "ui/toolkit/ObservableProperty.h"
-#include "ui/toolkit/Signal.h"
+#include "application/support/ObservableProperty.h"
+#include "application/support/Signal.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // One step of the help panel's pointer walk (the window walk and the search for the described
 // element) over a window of 2,000 components. The panel takes such a step every 123 ms.
-#include "model/AssetCatalog.h"
-#include "ui/toolkit/InfoTracker.h"
-#include "ui/toolkit/InfoView.h"
+#include "application/assets/AssetCatalog.h"
+#include "application/ui/toolkit/InfoTracker.h"
+#include "application/ui/toolkit/InfoView.h"
 
 #include <benchmark/benchmark.h>
 

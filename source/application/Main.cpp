@@ -1,5 +1,5 @@
-#include "ui/shell/EditorMain.h"
-#include "ui/shell/SevoApplication.h"
+#include "application/root/EditorMain.h"
+#include "application/root/SevoApplication.h"
 
 int main(int argc, char* argv[])
 {

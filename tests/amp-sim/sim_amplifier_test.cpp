@@ -4,7 +4,7 @@
 #include "amp-sim/SimAmplifier.h"
 #include "hid-host/QZMessageFactory.h"
 #include "hid-host/QZMessageManager.h"
-#include "model/SignalChainModel.h"
+#include "sevo-sdk/model/SignalChainModel.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,4 @@
-#include "model/CorvaneConnect.h"
+#include "application/model/CorvaneConnect.h"
 
 #include "app-support/AnalyticsRecorder.h"
 #include "app-support/RecordingUrlLauncher.h"
@@ -6,7 +6,7 @@
 #include "support/FakeAccountService.h"
 #include "ui-support/GuiTest.h"
 
-#include "connect/SevoBackup.h"
+#include "connect-client/connect/SevoBackup.h"
 
 #include <gtest/gtest.h>
 

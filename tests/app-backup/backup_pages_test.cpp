@@ -4,9 +4,9 @@
 // back arrows, successes and failures.
 #include "support/PageRig.h"
 
-#include "ui/settings/BackupRestorePanel.h"
-#include "ui/shell/DeviceListViewModel.h"
-#include "ui/toolkit/Fonts.h"
+#include "application/ui/settings/BackupRestorePanel.h"
+#include "application/ui/shell/DeviceListViewModel.h"
+#include "application/ui/toolkit/Fonts.h"
 
 #include "ui-support/GuiTest.h"
 

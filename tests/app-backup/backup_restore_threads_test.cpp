@@ -4,14 +4,14 @@
 #include "support/BackupRig.h"
 #include "support/StallingServer.h"
 
-#include "model/PrivateTempFile.h"
+#include "application/model/PrivateTempFile.h"
 #include "ui-support/GuiTest.h"
 
 #include "amp-sim/ScopedAttachment.h"
 #include "amp-sim/SimAmplifier.h"
-#include "interface/SevoDeviceConnectionManager.h"
-#include "model/BackupRestoreState.h"
-#include "model/ObservableListenerGuard.h"
+#include "sevo-sdk/interface/SevoDeviceConnectionManager.h"
+#include "sevo-sdk/model/BackupRestoreState.h"
+#include "sevo-sdk/model/ObservableListenerGuard.h"
 
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>

@@ -8,9 +8,9 @@
 #include "amp-sim/ScopedAttachment.h"
 #include "amp-sim/SimAmplifier.h"
 #include "catalog/BuiltInTextTable.h"
-#include "model/Device.h"
-#include "model/SignalChainModel.h"
-#include "util/ISerializable.h"
+#include "sevo-sdk/model/Device.h"
+#include "sevo-sdk/model/SignalChainModel.h"
+#include "sevo-sdk/util/ISerializable.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,6 +1,6 @@
 // The private temporary file of a backup or restore: a folder only this user can enter, a file only
 // this user can read, and never a name someone else put there first.
-#include "model/PrivateTempFile.h"
+#include "application/model/PrivateTempFile.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // a page is outstanding, and clicks.
 #include "support/PageRig.h"
 
-#include "ui/settings/RestoreList.h"
+#include "application/ui/settings/RestoreList.h"
 
 #include "app-support/AnalyticsRecorder.h"
 #include "common/LogCapture.h"

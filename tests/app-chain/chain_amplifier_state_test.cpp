@@ -4,8 +4,8 @@
 #include "support/ChainRig.h"
 #include "support/Wire.h"
 
-#include "interface/IndexedPreset.h"
-#include "interface/SevoDeviceBase.h"
+#include "sevo-sdk/interface/IndexedPreset.h"
+#include "sevo-sdk/interface/SevoDeviceBase.h"
 #include "ui-support/GuiTest.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include "app-support/AnalyticsRecorder.h"
 #include "app-support/SimulatedUsbMonitor.h"
-#include "model/DeviceState.h"
+#include "application/model/DeviceState.h"
 #include "ui-support/GuiTest.h"
 
 #include <gtest/gtest.h>

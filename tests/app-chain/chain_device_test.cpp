@@ -6,8 +6,8 @@
 
 #include "app-support/AnalyticsRecorder.h"
 #include "common/LogCapture.h"
-#include "interface/SevoDeviceBase.h"
-#include "model/FactoryPresetsModel.h"
+#include "sevo-sdk/interface/SevoDeviceBase.h"
+#include "sevo-sdk/model/FactoryPresetsModel.h"
 #include "ui-support/GuiTest.h"
 
 #include <gtest/gtest.h>

@@ -7,15 +7,15 @@
 
 #include "app-support/AnalyticsRecorder.h"
 #include "common/LogCapture.h"
-#include "interface/SevoDeviceBase.h"
-#include "model/FactoryPresetsModel.h"
-#include "model/MutableSignalChainModel.h"
-#include "model/NodeModelFactory.h"
-#include "model/ParameterModelFactory.h"
-#include "model/ParameterModelUpdate.h"
-#include "model/PresetListInfo.h"
+#include "sevo-sdk/interface/SevoDeviceBase.h"
+#include "sevo-sdk/model/FactoryPresetsModel.h"
+#include "sevo-sdk/model/MutableSignalChainModel.h"
+#include "sevo-sdk/model/NodeModelFactory.h"
+#include "sevo-sdk/model/ParameterModelFactory.h"
+#include "sevo-sdk/model/ParameterModelUpdate.h"
+#include "sevo-sdk/model/PresetListInfo.h"
+#include "sevo-sdk/util/ISerializable.h"
 #include "ui-support/GuiTest.h"
-#include "util/ISerializable.h"
 
 #include <gtest/gtest.h>
 

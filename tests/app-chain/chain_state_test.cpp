@@ -4,7 +4,7 @@
 #include "support/ChainRig.h"
 #include "support/Reports.h"
 
-#include "model/PresetName.h"
+#include "sevo-sdk/model/PresetName.h"
 #include "ui-support/GuiTest.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "support/ChainRig.h"
 #include "support/Reports.h"
 
-#include "interface/SevoDeviceBase.h"
+#include "sevo-sdk/interface/SevoDeviceBase.h"
 #include "ui-support/GuiTest.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // The node tree: what it holds for a chain, the lookups and their texts, and how its values are
 // shared with whoever binds to them.
-#include "model/NodeTree.h"
+#include "application/model/NodeTree.h"
 
-#include "model/MutableSignalChainModel.h"
-#include "model/NodeModelFactory.h"
-#include "model/ParameterModelFactory.h"
+#include "sevo-sdk/model/MutableSignalChainModel.h"
+#include "sevo-sdk/model/NodeModelFactory.h"
+#include "sevo-sdk/model/ParameterModelFactory.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,21 +1,21 @@
 // The firmware model: the image handed out for the amplifiers in update mode, the notices from the
 // audio-device names, and the compatibility verdict.
-#include "model/Firmware.h"
+#include "application/model/Firmware.h"
 
 #include "app-support/AnalyticsRecorder.h"
 #include "app-support/SimulatedUsbMonitor.h"
+#include "application/assets/ResourceList.h"
+#include "application/model/CorvaneConnect.h"
+#include "application/model/DeviceState.h"
 #include "common/LogCapture.h"
-#include "interface/SevoDeviceConnectionManager.h"
-#include "model/CorvaneConnect.h"
-#include "model/DeviceState.h"
-#include "model/ResourceList.h"
+#include "sevo-sdk/interface/SevoDeviceConnectionManager.h"
 #include "support/TestImages.h"
 
 #include "amp-sim/SimBus.h"
 #include "hid-host/HIDFlasher.h"
 #include "ui-support/GuiTest.h"
 
-#include "interface/SevoDeviceBase.h"
+#include "sevo-sdk/interface/SevoDeviceBase.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>

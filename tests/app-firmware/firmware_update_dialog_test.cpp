@@ -1,30 +1,30 @@
 // The firmware updater against the simulated amplifier in update mode: what it writes, what the
 // progress dialog shows, the outcome it tells and when, and what it refuses.
-#include "ui/FirmwareUpdateDialog.h"
+#include "application/ui/firmware/FirmwareUpdateDialog.h"
 
 #include "app-support/SimulatedUsbMonitor.h"
-#include "interface/SevoDeviceConnectionManager.h"
-#include "model/CorvaneConnect.h"
-#include "model/DeviceState.h"
-#include "model/Firmware.h"
-#include "ui/FirmwareCommands.h"
-#include "ui/shell/ShellCommands.h"
+#include "application/model/CorvaneConnect.h"
+#include "application/model/DeviceState.h"
+#include "application/model/Firmware.h"
+#include "application/root/FirmwareCommands.h"
+#include "application/ui/shell/ShellCommands.h"
+#include "sevo-sdk/interface/SevoDeviceConnectionManager.h"
 
 #include "app-support/AnalyticsRecorder.h"
 #include "app-support/RecordingUrlLauncher.h"
+#include "application/platform/WebPageOpener.h"
 #include "support/PlainDialogSources.h"
 #include "support/TestImages.h"
-#include "ui/toolkit/WebPageOpener.h"
 
 #include "amp-sim/ScopedAttachment.h"
 #include "amp-sim/SimBus.h"
 #include "amp-sim/UpdateModeDevice.h"
+#include "application/ui/dialogs/DialogFactory.h"
+#include "application/ui/toolkit/DialogComponent.h"
+#include "application/ui/toolkit/DialogComponentManager.h"
+#include "application/ui/toolkit/DialogResult.h"
+#include "application/ui/toolkit/ModalDialogComponent.h"
 #include "ui-support/GuiTest.h"
-#include "ui/dialogs/DialogFactory.h"
-#include "ui/toolkit/DialogComponent.h"
-#include "ui/toolkit/DialogComponentManager.h"
-#include "ui/toolkit/DialogResult.h"
-#include "ui/toolkit/ModalDialogComponent.h"
 
 #include <gtest/gtest.h>
 

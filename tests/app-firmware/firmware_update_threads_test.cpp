@@ -1,6 +1,6 @@
 // The updater's two threads: the worker reporting progress into the dialog while the message thread
 // polls, closes the dialog and shows the outcome, and the updater's end while the worker writes.
-#include "ui/FirmwareUpdateDialog.h"
+#include "application/ui/firmware/FirmwareUpdateDialog.h"
 
 #include "app-support/AnalyticsRecorder.h"
 #include "support/PlainDialogSources.h"
@@ -9,9 +9,9 @@
 #include "amp-sim/ScopedAttachment.h"
 #include "amp-sim/SimBus.h"
 #include "amp-sim/UpdateModeDevice.h"
+#include "application/ui/dialogs/DialogFactory.h"
+#include "application/ui/toolkit/DialogComponentManager.h"
 #include "ui-support/GuiTest.h"
-#include "ui/dialogs/DialogFactory.h"
-#include "ui/toolkit/DialogComponentManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The model root against the simulated amplifier and the loopback analytics service: launch and
 // quit reports, the disconnection on quit (with and without waiting for the device model), the
 // resume from sleep and the "Rescan" action.
-#include "model/App.h"
+#include "application/root/App.h"
 
 #include "support/MessageThreadTest.h"
 
@@ -10,7 +10,7 @@
 #include "amp-sim/UpdateModeDevice.h"
 #include "common/LogCapture.h"
 #include "common/Waiting.h"
-#include "model/PresetListModel.h"
+#include "sevo-sdk/model/PresetListModel.h"
 
 #include <algorithm>
 #include <atomic>

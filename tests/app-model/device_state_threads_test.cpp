@@ -1,7 +1,7 @@
 // The amplifier connection state against the simulated amplifier and the simulated USB monitor:
 // automatic connection, the device choice, unplugging, openings in progress, update-mode
 // amplifiers and the modal states that end or start a synchronisation.
-#include "model/DeviceState.h"
+#include "application/model/DeviceState.h"
 
 #include "support/MessageThreadTest.h"
 
@@ -9,8 +9,8 @@
 #include "amp-sim/SimAmplifier.h"
 #include "amp-sim/UpdateModeDevice.h"
 #include "common/LogCapture.h"
-#include "interface/SevoDeviceConnectionManager.h"
-#include "interface/SevoDeviceModelAccess.h"
+#include "sevo-sdk/interface/SevoDeviceConnectionManager.h"
+#include "sevo-sdk/interface/SevoDeviceModelAccess.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,14 +1,14 @@
 // The preset bank mirror against the simulated amplifier: it follows the synchronisation, a save
 // and the disconnection, and hands out copies of either bank.
-#include "model/PresetBankModel.h"
+#include "application/model/PresetBankModel.h"
 
 #include "support/MessageThreadTest.h"
 
 #include "amp-sim/ScopedAttachment.h"
 #include "amp-sim/SimAmplifier.h"
-#include "interface/SevoDeviceConnectionManager.h"
-#include "model/FactoryPresetsModel.h"
-#include "util/ISerializable.h"
+#include "sevo-sdk/interface/SevoDeviceConnectionManager.h"
+#include "sevo-sdk/model/FactoryPresetsModel.h"
+#include "sevo-sdk/util/ISerializable.h"
 
 #include <memory>
 #include <string>

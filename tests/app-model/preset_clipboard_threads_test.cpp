@@ -1,19 +1,19 @@
 // The preset clipboard against the simulated amplifier: what a copy stores and reports, when a
 // paste is possible, which slots a paste writes, and the family change that empties it.
-#include "model/PresetClipboard.h"
+#include "application/model/PresetClipboard.h"
 
 #include "support/MessageThreadTest.h"
 
 #include "amp-sim/ScopedAttachment.h"
 #include "amp-sim/SimAmplifier.h"
-#include "interface/SevoDeviceConnectionManager.h"
-#include "model/AssetCatalog.h"
-#include "model/DeviceState.h"
-#include "model/FactoryPresetsModel.h"
-#include "model/PresetBankModel.h"
-#include "model/SignalChain.h"
-#include "ui/shell/DeviceListViewModel.h"
-#include "util/ISerializable.h"
+#include "application/assets/AssetCatalog.h"
+#include "application/model/DeviceState.h"
+#include "application/model/PresetBankModel.h"
+#include "application/model/SignalChain.h"
+#include "application/ui/shell/DeviceListViewModel.h"
+#include "sevo-sdk/interface/SevoDeviceConnectionManager.h"
+#include "sevo-sdk/model/FactoryPresetsModel.h"
+#include "sevo-sdk/util/ISerializable.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,4 @@
-#include "ui/shell/CommandTable.h"
+#include "application/ui/shell/CommandTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/shell/BuiltInTexts.h"
+#include "application/ui/shell/BuiltInTexts.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

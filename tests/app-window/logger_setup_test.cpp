@@ -1,4 +1,4 @@
-#include "platform/LoggerSetup.h"
+#include "application/platform/LoggerSetup.h"
 
 #include "support/TempFolder.h"
 

@@ -1,10 +1,10 @@
-#include "ui/shell/SevoMainComponentController.h"
+#include "application/ui/shell/SevoMainComponentController.h"
 
 #include "ui-support/GuiTest.h"
 
-#include "interface/SevoDeviceBase.h"
-#include "model/ParameterModelBase.h"
-#include "model/PresetListInfo.h"
+#include "sevo-sdk/interface/SevoDeviceBase.h"
+#include "sevo-sdk/model/ParameterModelBase.h"
+#include "sevo-sdk/model/PresetListInfo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "ui/shell/CommandTable.h"
-#include "ui/shell/MenuBar.h"
+#include "application/ui/shell/CommandTable.h"
+#include "application/ui/shell/MenuBar.h"
 
 #include "ui-support/GuiTest.h"
 

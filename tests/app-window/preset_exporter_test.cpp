@@ -1,4 +1,4 @@
-#include "ui/shell/PresetExporter.h"
+#include "application/ui/shell/PresetExporter.h"
 
 #include "support/TempFolder.h"
 

@@ -1,4 +1,4 @@
-#include "ui/shell/QuitProcedure.h"
+#include "application/ui/shell/QuitProcedure.h"
 
 #include <gtest/gtest.h>
 

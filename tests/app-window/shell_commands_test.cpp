@@ -1,4 +1,4 @@
-#include "ui/shell/ShellCommands.h"
+#include "application/ui/shell/ShellCommands.h"
 
 #include "ui-support/GuiTest.h"
 

@@ -1,11 +1,11 @@
 // The files the program keeps for the user, found damaged or odd: each case says so in the log (or
 // on standard error when there is no log), falls back to something sound, and loses nothing the
 // user put there.
-#include "platform/LoggerSetup.h"
+#include "application/platform/LoggerSetup.h"
 
-#include "analytics/Analytics.h"
-#include "connect/IdStore.h"
-#include "connect/ServiceSettings.h"
+#include "connect-client/analytics/Analytics.h"
+#include "connect-client/connect/IdStore.h"
+#include "connect-client/connect/ServiceSettings.h"
 
 #include "common/LogCapture.h"
 #include "support/TempFolder.h"

@@ -1,4 +1,4 @@
-#include "ui/shell/WindowFitter.h"
+#include "application/ui/shell/WindowFitter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/shell/WindowGeometry.h"
+#include "application/ui/shell/WindowGeometry.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "support/CatalogTables.h"
 
 #include "catalog/BuiltInTextTable.h"
-#include "model/DIRICache.h"
+#include "sevo-sdk/model/DIRICache.h"
 
 #include <gtest/gtest.h>
 

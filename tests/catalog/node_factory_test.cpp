@@ -5,8 +5,8 @@
 #include "support/CatalogTables.h"
 
 #include "catalog/BuiltInTextTable.h"
-#include "model/DIRICache.h"
-#include "model/NodeModelFactory.h"
+#include "sevo-sdk/model/DIRICache.h"
+#include "sevo-sdk/model/NodeModelFactory.h"
 
 #include <gtest/gtest.h>
 

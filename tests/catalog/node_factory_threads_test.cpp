@@ -1,6 +1,6 @@
 // Nodes built on several threads at once: one build of each unit's templates, and every node
 // with complete parameters of its own.
-#include "model/NodeModelFactory.h"
+#include "sevo-sdk/model/NodeModelFactory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "util/Singleton.h"
+#include "sevo-sdk/util/Singleton.h"
 
 #include <gtest/gtest.h>
 

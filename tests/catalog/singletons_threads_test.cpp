@@ -1,6 +1,6 @@
 // First use of the process-wide objects from two threads at once must build exactly one object.
-#include "model/DIRICache.h"
-#include "util/Singleton.h"
+#include "sevo-sdk/model/DIRICache.h"
+#include "sevo-sdk/util/Singleton.h"
 
 #include <gtest/gtest.h>
 

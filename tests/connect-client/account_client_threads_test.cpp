@@ -1,5 +1,5 @@
-#include "connect/AccountClient.h"
-#include "connect/RandomText.h"
+#include "connect-client/connect/AccountClient.h"
+#include "connect-client/connect/RandomText.h"
 
 #include "common/LogCapture.h"
 #include "support/FakeAccountService.h"

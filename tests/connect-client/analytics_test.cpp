@@ -1,4 +1,4 @@
-#include "analytics/Analytics.h"
+#include "connect-client/analytics/Analytics.h"
 
 #include <gtest/gtest.h>
 

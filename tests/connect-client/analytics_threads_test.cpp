@@ -1,4 +1,4 @@
-#include "analytics/Analytics.h"
+#include "connect-client/analytics/Analytics.h"
 
 #include "support/LineCollector.h"
 #include "support/LoopbackServer.h"

@@ -1,4 +1,4 @@
-#include "connect/Base64.h"
+#include "connect-client/connect/Base64.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "connect/IdStore.h"
+#include "connect-client/connect/IdStore.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "connect/OsInfo.h"
+#include "connect-client/connect/OsInfo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "connect/RedirectQuery.h"
+#include "connect-client/connect/RedirectQuery.h"
 
 #include <gtest/gtest.h>
 

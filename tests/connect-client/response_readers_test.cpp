@@ -1,4 +1,4 @@
-#include "connect/ResponseReaders.h"
+#include "connect-client/connect/ResponseReaders.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "connect/OsInfo.h"
-#include "connect/SegmentClient.h"
-#include "connect/SegmentClientWorker.h"
+#include "connect-client/connect/OsInfo.h"
+#include "connect-client/connect/SegmentClient.h"
+#include "connect-client/connect/SegmentClientWorker.h"
 
 #include "common/LogCapture.h"
 #include "support/LineCollector.h"

@@ -1,4 +1,4 @@
-#include "connect/ServiceSettings.h"
+#include "connect-client/connect/ServiceSettings.h"
 
 #include "common/LogCapture.h"
 

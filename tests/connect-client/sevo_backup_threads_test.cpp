@@ -1,4 +1,4 @@
-#include "connect/SevoBackup.h"
+#include "connect-client/connect/SevoBackup.h"
 
 #include "support/FakeAccountService.h"
 

@@ -1,4 +1,4 @@
-#include "connect/SevoFirmware.h"
+#include "connect-client/connect/SevoFirmware.h"
 
 #include "support/FakeAccountService.h"
 

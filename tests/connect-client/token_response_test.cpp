@@ -1,6 +1,6 @@
-#include "connect/AuthState.h"
-#include "connect/RandomText.h"
-#include "connect/TokenRequest.h"
+#include "connect-client/connect/AuthState.h"
+#include "connect-client/connect/RandomText.h"
+#include "connect-client/connect/TokenRequest.h"
 
 #include <gtest/gtest.h>
 

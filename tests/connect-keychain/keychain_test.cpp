@@ -1,4 +1,4 @@
-#include "keychain/Keychain.h"
+#include "connect-client/keychain/Keychain.h"
 
 #include "common/LogCapture.h"
 

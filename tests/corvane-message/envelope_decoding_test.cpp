@@ -3,7 +3,7 @@
 // leaves its field absent), "malformed" bytes are no valid encoding at all.
 #include "common/WireBytes.h"
 
-#include "CorvaneMessageQZ.pb.h"
+#include "corvane-message/CorvaneMessageQZ.pb.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // encode to exactly the bytes the amplifier expects and decode back to the same fields.
 #include "common/WireBytes.h"
 
-#include "CorvaneMessageQZ.pb.h"
+#include "corvane-message/CorvaneMessageQZ.pb.h"
 
 #include <google/protobuf/util/message_differencer.h>
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 #include "common/LogCapture.h"
 #include "amp-sim/ScopedAttachment.h"
 #include "hid-host/QZMessageFactory.h"
-#include "messaging/MessageTransportQZ.h"
-#include "messaging/QZMessageManagerWrapper.h"
+#include "sevo-sdk/messaging/MessageTransportQZ.h"
+#include "sevo-sdk/messaging/QZMessageManagerWrapper.h"
 
 #include <gtest/gtest.h>
 

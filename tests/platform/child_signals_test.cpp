@@ -1,5 +1,5 @@
-#include "platform/ProcessSignals.h"
-#include "platform/XdgUrlLauncher.h"
+#include "application/platform/ProcessSignals.h"
+#include "application/platform/XdgUrlLauncher.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "platform/PowerManagement.h"
-#include "platform/SuspendDetector.h"
+#include "application/platform/PowerManagement.h"
+#include "application/platform/SuspendDetector.h"
 
 #include "app-support/ManualClock.h"
 

@@ -1,4 +1,4 @@
-#include "platform/SingleInstance.h"
+#include "application/platform/SingleInstance.h"
 
 #include "common/LogCapture.h"
 #include "common/Waiting.h"

@@ -1,5 +1,5 @@
-#include "platform/UrlLauncher.h"
-#include "platform/XdgUrlLauncher.h"
+#include "application/platform/UrlLauncher.h"
+#include "application/platform/XdgUrlLauncher.h"
 
 #include "app-support/RecordingUrlLauncher.h"
 

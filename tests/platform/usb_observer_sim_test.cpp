@@ -1,4 +1,4 @@
-#include "platform/UsbObserver.h"
+#include "application/platform/UsbObserver.h"
 
 #include "app-support/ManualClock.h"
 #include "app-support/SimulatedUsbMonitor.h"

@@ -1,4 +1,4 @@
-#include "platform/UsbObserver.h"
+#include "application/platform/UsbObserver.h"
 
 #include "app-support/ManualClock.h"
 #include "common/LogCapture.h"

@@ -1,6 +1,6 @@
-#include "backup/BackupFileQZ.h"
-#include "model/EmptyPresets.h"
-#include "model/MutableGlobalSettingsModel.h"
+#include "sevo-sdk/backup/BackupFileQZ.h"
+#include "sevo-sdk/model/EmptyPresets.h"
+#include "sevo-sdk/model/MutableGlobalSettingsModel.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

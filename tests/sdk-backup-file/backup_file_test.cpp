@@ -1,4 +1,4 @@
-#include "backup/BackupFileQZ.h"
+#include "sevo-sdk/backup/BackupFileQZ.h"
 
 #include <boost/iostreams/filter/zlib.hpp>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "common/LogCapture.h"
-#include "model/SevoDeviceModel.h"
+#include "sevo-sdk/model/SevoDeviceModel.h"
 #include "support/ModelHarness.h"
 
 #include <nlohmann/json.hpp>

@@ -1,5 +1,5 @@
 #include "common/LogCapture.h"
-#include "model/Backup.h"
+#include "sevo-sdk/model/Backup.h"
 #include "support/ModelHarness.h"
 
 #include <gtest/gtest.h>

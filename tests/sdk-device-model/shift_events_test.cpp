@@ -1,5 +1,5 @@
-#include "events/ShiftPresetEvent.h"
-#include "model/SevoDeviceModel.h"
+#include "sevo-sdk/events/ShiftPresetEvent.h"
+#include "sevo-sdk/model/SevoDeviceModel.h"
 
 #include <gtest/gtest.h>
 

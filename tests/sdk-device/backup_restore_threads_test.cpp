@@ -1,7 +1,7 @@
 // Backups and restores through the simulated amplifier: the round trip, the file's form, and the
 // restores that must fail before the amplifier is touched.
-#include "backup/BackupFileQZ.h"
-#include "interface/SevoDeviceQZ.h"
+#include "sevo-sdk/backup/BackupFileQZ.h"
+#include "sevo-sdk/interface/SevoDeviceQZ.h"
 #include "support/SimLink.h"
 #include "support/StandInModel.h"
 #include "support/WireText.h"

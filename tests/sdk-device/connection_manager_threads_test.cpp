@@ -3,8 +3,8 @@
 #include "amp-sim/ScopedAttachment.h"
 #include "amp-sim/SimAmplifier.h"
 #include "common/Waiting.h"
-#include "interface/SevoDeviceConnectionManager.h"
-#include "interface/SevoDeviceModelAccess.h"
+#include "sevo-sdk/interface/SevoDeviceConnectionManager.h"
+#include "sevo-sdk/interface/SevoDeviceModelAccess.h"
 #include "support/StandInModel.h"
 #include "support/WireText.h"
 

@@ -2,8 +2,8 @@
 // reports routed, time-outs, late answers, closing, and a knob burst that overflows the queue.
 #include "common/LogCapture.h"
 #include "common/Waiting.h"
-#include "events/AllEvents.h"
-#include "interface/SevoDeviceBaseEventHandler.h"
+#include "sevo-sdk/events/AllEvents.h"
+#include "sevo-sdk/interface/SevoDeviceBaseEventHandler.h"
 #include "support/CountingTransport.h"
 #include "support/GatedTranslator.h"
 #include "support/RecordingModel.h"

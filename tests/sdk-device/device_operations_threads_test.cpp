@@ -1,10 +1,10 @@
 // The device operations: which events each posts, on which queue, in which order. The amplifier is
 // absent, so the handler hands every device-queue event to the model, where it is recorded.
-#include "events/AllEvents.h"
-#include "interface/IDeviceModelAccess.h"
-#include "interface/SevoDeviceBase.h"
-#include "messaging/CorvaneMessageTranslatorQZ.h"
-#include "model/NodeModelFactory.h"
+#include "sevo-sdk/events/AllEvents.h"
+#include "sevo-sdk/interface/IDeviceModelAccess.h"
+#include "sevo-sdk/interface/SevoDeviceBase.h"
+#include "sevo-sdk/messaging/CorvaneMessageTranslatorQZ.h"
+#include "sevo-sdk/model/NodeModelFactory.h"
 #include "support/EventText.h"
 #include "support/StandInModel.h"
 

@@ -1,7 +1,7 @@
 // The QZ device against the simulated amplifier: the synchronisation on the wire, the firmware
 // window, the line's facts, new presets, the tuner and modal phases that a flush must not leave open.
-#include "interface/SevoDeviceQZ.h"
-#include "model/FactoryPresetsModel.h"
+#include "sevo-sdk/interface/SevoDeviceQZ.h"
+#include "sevo-sdk/model/FactoryPresetsModel.h"
 #include "support/CountingTransport.h"
 #include "support/SimLink.h"
 #include "support/StandInModel.h"

@@ -1,5 +1,5 @@
 // Reading amplifier firmware versions and judging them against the supported window.
-#include "interface/FirmwareVersion.h"
+#include "sevo-sdk/interface/FirmwareVersion.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "model/SevoDeviceConnectionObservable.h"
+#include "sevo-sdk/model/SevoDeviceConnectionObservable.h"
 
 #include <gtest/gtest.h>
 

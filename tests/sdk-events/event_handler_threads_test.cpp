@@ -1,7 +1,7 @@
 #include "common/LogCapture.h"
 #include "common/Waiting.h"
-#include "events/EventHandler.h"
-#include "events/LoadPresetEvent.h"
+#include "sevo-sdk/events/EventHandler.h"
+#include "sevo-sdk/events/LoadPresetEvent.h"
 #include "support/TestEvent.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "events/AllEvents.h"
+#include "sevo-sdk/events/AllEvents.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "events/AmpIndex.h"
-#include "model/PresetListModel.h"
-#include "model/SevoDeviceModelObservable.h"
-#include "model/SignalChainModel.h"
+#include "sevo-sdk/events/AmpIndex.h"
+#include "sevo-sdk/model/PresetListModel.h"
+#include "sevo-sdk/model/SevoDeviceModelObservable.h"
+#include "sevo-sdk/model/SignalChainModel.h"
 
 #include <gtest/gtest.h>
 

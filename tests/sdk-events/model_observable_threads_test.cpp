@@ -1,4 +1,4 @@
-#include "model/SevoDeviceModelObservable.h"
+#include "sevo-sdk/model/SevoDeviceModelObservable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "common/LogCapture.h"
-#include "util/ReplaySubject.h"
-#include "util/Subject.h"
+#include "sevo-sdk/util/ReplaySubject.h"
+#include "sevo-sdk/util/Subject.h"
 
 #include <gtest/gtest.h>
 

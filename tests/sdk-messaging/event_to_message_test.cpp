@@ -1,8 +1,8 @@
 // Every amplifier-bound event kind and the exact envelope it goes out as; slots leave 1-based.
 #include "common/WireBytes.h"
 
-#include "events/AllEvents.h"
-#include "messaging/CorvaneMessageTranslatorQZ.h"
+#include "sevo-sdk/events/AllEvents.h"
+#include "sevo-sdk/messaging/CorvaneMessageTranslatorQZ.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // 0-based. Kinds without a translation give no event and one warning.
 #include "common/LogCapture.h"
 
-#include "events/AllEvents.h"
-#include "messaging/CorvaneMessageTranslatorQZ.h"
+#include "sevo-sdk/events/AllEvents.h"
+#include "sevo-sdk/messaging/CorvaneMessageTranslatorQZ.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "model/NodeInfoModel.h"
-#include "model/NodeModel.h"
-#include "model/ParameterModelFactory.h"
-#include "model/ParameterOwner.h"
+#include "sevo-sdk/model/NodeInfoModel.h"
+#include "sevo-sdk/model/NodeModel.h"
+#include "sevo-sdk/model/ParameterModelFactory.h"
+#include "sevo-sdk/model/ParameterOwner.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "model/ParameterModelBase.h"
-#include "model/ParameterModelContinuous.h"
-#include "model/ParameterModelDiscrete.h"
-#include "model/ParameterModelList.h"
-#include "model/ParameterModelListBool.h"
+#include "sevo-sdk/model/ParameterModelBase.h"
+#include "sevo-sdk/model/ParameterModelContinuous.h"
+#include "sevo-sdk/model/ParameterModelDiscrete.h"
+#include "sevo-sdk/model/ParameterModelList.h"
+#include "sevo-sdk/model/ParameterModelListBool.h"
 #include "common/LogCapture.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "model/ParameterModelContinuous.h"
+#include "sevo-sdk/model/ParameterModelContinuous.h"
 #include "common/LogCapture.h"
 #include "support/ProbeCase.h"
 

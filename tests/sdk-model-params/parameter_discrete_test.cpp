@@ -1,4 +1,4 @@
-#include "model/ParameterModelDiscrete.h"
+#include "sevo-sdk/model/ParameterModelDiscrete.h"
 #include "support/ProbeCase.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "model/ParameterModelContinuous.h"
-#include "model/ParameterModelDiscrete.h"
-#include "model/ParameterModelFactory.h"
-#include "model/ParameterModelList.h"
-#include "model/ParameterModelListBool.h"
+#include "sevo-sdk/model/ParameterModelContinuous.h"
+#include "sevo-sdk/model/ParameterModelDiscrete.h"
+#include "sevo-sdk/model/ParameterModelFactory.h"
+#include "sevo-sdk/model/ParameterModelList.h"
+#include "sevo-sdk/model/ParameterModelListBool.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "model/ParameterModelList.h"
-#include "model/ParameterModelListBool.h"
+#include "sevo-sdk/model/ParameterModelList.h"
+#include "sevo-sdk/model/ParameterModelListBool.h"
 #include "common/LogCapture.h"
 #include "support/ProbeCase.h"
 

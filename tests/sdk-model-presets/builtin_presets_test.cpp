@@ -1,9 +1,9 @@
 #include "catalog/BuiltInTextTable.h"
-#include "model/EmptyPresets.h"
-#include "model/FactoryPresetsModel.h"
-#include "model/MutableSignalChainModel.h"
+#include "sevo-sdk/model/EmptyPresets.h"
+#include "sevo-sdk/model/FactoryPresetsModel.h"
+#include "sevo-sdk/model/MutableSignalChainModel.h"
 #include "common/LogCapture.h"
-#include "util/ISerializable.h"
+#include "sevo-sdk/util/ISerializable.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // node, parameters by index with their knob positions and display texts, names that keep their
 // line's rules when the preset is copied, and clones that can be edited without touching the source.
 #include "catalog/BuiltInTextTable.h"
-#include "model/MutableSignalChainModel.h"
-#include "model/SignalChainModel.h"
+#include "sevo-sdk/model/MutableSignalChainModel.h"
+#include "sevo-sdk/model/SignalChainModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "model/NodeModelChainer.h"
+#include "sevo-sdk/model/NodeModelChainer.h"
 #include "common/LogCapture.h"
 #include "support/TestNodes.h"
 

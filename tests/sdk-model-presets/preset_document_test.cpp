@@ -1,10 +1,10 @@
-#include "model/MutablePresetInfo.h"
-#include "model/MutableSignalChainModel.h"
-#include "model/PresetInfo.h"
-#include "model/PresetNameQZ.h"
-#include "model/SignalChainModel.h"
+#include "sevo-sdk/model/MutablePresetInfo.h"
+#include "sevo-sdk/model/MutableSignalChainModel.h"
+#include "sevo-sdk/model/PresetInfo.h"
+#include "sevo-sdk/model/PresetNameQZ.h"
+#include "sevo-sdk/model/SignalChainModel.h"
+#include "sevo-sdk/util/ISerializable.h"
 #include "support/TestNodes.h"
-#include "util/ISerializable.h"
 
 #include <gtest/gtest.h>
 

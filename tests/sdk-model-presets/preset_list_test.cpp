@@ -1,6 +1,6 @@
-#include "model/MutablePresetListModel.h"
-#include "model/MutableSignalChainModel.h"
-#include "model/PresetListModel.h"
+#include "sevo-sdk/model/MutablePresetListModel.h"
+#include "sevo-sdk/model/MutableSignalChainModel.h"
+#include "sevo-sdk/model/PresetListModel.h"
 #include "support/TestNodes.h"
 
 #include <gtest/gtest.h>

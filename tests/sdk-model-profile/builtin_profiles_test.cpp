@@ -1,5 +1,5 @@
 #include "catalog/BuiltInTextTable.h"
-#include "model/ProductProfileModel.h"
+#include "sevo-sdk/model/ProductProfileModel.h"
 
 #include <gtest/gtest.h>
 

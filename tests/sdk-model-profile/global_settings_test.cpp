@@ -1,5 +1,5 @@
-#include "model/GlobalSettingsModel.h"
-#include "model/MutableGlobalSettingsModel.h"
+#include "sevo-sdk/model/GlobalSettingsModel.h"
+#include "sevo-sdk/model/MutableGlobalSettingsModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "model/DSPUnitItemModel.h"
-#include "model/EffectCategoryModel.h"
-#include "model/ProductProfileModel.h"
+#include "sevo-sdk/model/DSPUnitItemModel.h"
+#include "sevo-sdk/model/EffectCategoryModel.h"
+#include "sevo-sdk/model/ProductProfileModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "model/Device.h"
+#include "sevo-sdk/model/Device.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "model/PresetName.h"
-#include "model/PresetNameQZ.h"
+#include "sevo-sdk/model/PresetName.h"
+#include "sevo-sdk/model/PresetNameQZ.h"
 
 #include <gtest/gtest.h>
 

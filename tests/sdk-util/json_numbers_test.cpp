@@ -1,4 +1,4 @@
-#include "util/JsonNumbers.h"
+#include "sevo-sdk/util/JsonNumbers.h"
 
 #include <gtest/gtest.h>
 

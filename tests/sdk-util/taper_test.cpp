@@ -1,4 +1,4 @@
-#include "util/StandardTaper.h"
+#include "sevo-sdk/util/StandardTaper.h"
 
 #include <gtest/gtest.h>
 

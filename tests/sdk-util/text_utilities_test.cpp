@@ -1,5 +1,5 @@
-#include "util/ISerializable.h"
-#include "util/TextUtilities.h"
+#include "sevo-sdk/util/ISerializable.h"
+#include "sevo-sdk/util/TextUtilities.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // names, legends, knob frames, film strips and the lazily decoding, byte-budgeted cache.
 #include "support/FakeResources.h"
 
+#include "application/assets/AssetCatalog.h"
+#include "application/assets/KnobFilmStrip.h"
 #include "common/LogRecords.h"
-#include "model/AssetCatalog.h"
-#include "model/KnobFilmStrip.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>

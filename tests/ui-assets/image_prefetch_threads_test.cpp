@@ -2,8 +2,8 @@
 // when nobody draws them, to the cache through the message loop; waited for when the catalog goes.
 #include "support/FakeResources.h"
 
-#include "model/AssetCatalog.h"
-#include "model/DecodedImageCache.h"
+#include "application/assets/AssetCatalog.h"
+#include "application/assets/DecodedImageCache.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>

@@ -3,9 +3,9 @@
 // layout names, strip fallbacks and looks that cannot be drawn.
 #include "support/FakeResources.h"
 
+#include "application/assets/AssetCatalog.h"
+#include "application/assets/DIRIExtensionManager.h"
 #include "common/LogRecords.h"
-#include "model/AssetCatalog.h"
-#include "model/DIRIExtensionManager.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>

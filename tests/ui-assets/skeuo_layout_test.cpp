@@ -1,6 +1,6 @@
 // The look records: merge reading, conversions and the choice of a knob arrangement.
+#include "application/assets/module_layout/SkeuoLayout.h"
 #include "common/LogRecords.h"
-#include "module_layout/SkeuoLayout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "support/ShownDialog.h"
 
 #include "app-support/AnalyticsRecorder.h"
-#include "model/AssetCatalog.h"
-#include "ui/dialogs/ConnectionDialogComponent.h"
-#include "ui/dialogs/ConnectionListItem.h"
-#include "ui/toolkit/DialogResult.h"
+#include "application/assets/AssetCatalog.h"
+#include "application/ui/dialogs/ConnectionDialogComponent.h"
+#include "application/ui/dialogs/ConnectionListItem.h"
+#include "application/ui/toolkit/DialogResult.h"
 
 #include "ui-support/GuiTest.h"
 

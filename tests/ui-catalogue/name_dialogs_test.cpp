@@ -1,17 +1,17 @@
 #include "support/ShownDialog.h"
 
-#include "model/AssetCatalog.h"
-#include "ui/dialogs/AmpPresetSelectDialog.h"
-#include "ui/dialogs/BackupDialogComponent.h"
-#include "ui/dialogs/ClearPresetDialogComponent.h"
-#include "ui/dialogs/DialogFactory.h"
-#include "ui/dialogs/NewOverwriteDialogComponent.h"
-#include "ui/dialogs/RenameDialogComponent.h"
-#include "ui/dialogs/SaveAsDialogComponent.h"
-#include "ui/toolkit/DialogResult.h"
-#include "ui/toolkit/Palette.h"
+#include "application/assets/AssetCatalog.h"
+#include "application/ui/dialogs/AmpPresetSelectDialog.h"
+#include "application/ui/dialogs/BackupDialogComponent.h"
+#include "application/ui/dialogs/ClearPresetDialogComponent.h"
+#include "application/ui/dialogs/DialogFactory.h"
+#include "application/ui/dialogs/NewOverwriteDialogComponent.h"
+#include "application/ui/dialogs/RenameDialogComponent.h"
+#include "application/ui/dialogs/SaveAsDialogComponent.h"
+#include "application/ui/toolkit/DialogResult.h"
+#include "application/ui/toolkit/Palette.h"
 
-#include "model/PresetNameQZ.h"
+#include "sevo-sdk/model/PresetNameQZ.h"
 #include "ui-support/GuiTest.h"
 
 #include <gtest/gtest.h>

@@ -5,11 +5,11 @@
 
 #include "amp-sim/ScopedAttachment.h"
 #include "amp-sim/SimAmplifier.h"
-#include "interface/SevoDeviceConnectionManager.h"
-#include "interface/SevoDeviceQZ.h"
-#include "ui/dialogs/ChangeEffectDialogComponent.h"
-#include "ui/dialogs/DialogFactory.h"
-#include "ui/toolkit/DialogResult.h"
+#include "application/ui/dialogs/ChangeEffectDialogComponent.h"
+#include "application/ui/dialogs/DialogFactory.h"
+#include "application/ui/toolkit/DialogResult.h"
+#include "sevo-sdk/interface/SevoDeviceConnectionManager.h"
+#include "sevo-sdk/interface/SevoDeviceQZ.h"
 
 #include "ui-support/GuiTest.h"
 

@@ -1,10 +1,10 @@
 #include "support/FakeSources.h"
 #include "support/ShownDialog.h"
 
-#include "ui/dialogs/ChangeEffectDialogComponent.h"
-#include "ui/dialogs/DialogFactory.h"
-#include "ui/dialogs/SwapListItem.h"
-#include "ui/toolkit/DialogResult.h"
+#include "application/ui/dialogs/ChangeEffectDialogComponent.h"
+#include "application/ui/dialogs/DialogFactory.h"
+#include "application/ui/dialogs/SwapListItem.h"
+#include "application/ui/toolkit/DialogResult.h"
 
 #include "ui-support/GuiTest.h"
 

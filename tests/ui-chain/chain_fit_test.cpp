@@ -5,14 +5,14 @@
 #include "support/ChainFixtures.h"
 #include "support/ChainHarness.h"
 
+#include "application/root/RootLevelComponent.h"
+#include "application/ui/chain/SignalChainOverview.h"
+#include "application/ui/chain/SignalChainSidebar.h"
+#include "application/ui/shell/WindowGeometry.h"
 #include "catalog/BuiltInTextTable.h"
-#include "model/FactoryPresetsModel.h"
-#include "model/NodeModelFactory.h"
+#include "sevo-sdk/model/FactoryPresetsModel.h"
+#include "sevo-sdk/model/NodeModelFactory.h"
 #include "ui-support/GuiTest.h"
-#include "ui/chain/SignalChainOverview.h"
-#include "ui/chain/SignalChainSidebar.h"
-#include "ui/shell/RootLevelComponent.h"
-#include "ui/shell/WindowGeometry.h"
 
 #include <gtest/gtest.h>
 

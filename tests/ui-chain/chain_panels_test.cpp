@@ -3,9 +3,9 @@
 #include "support/ChainFixtures.h"
 #include "support/ChainHarness.h"
 
+#include "application/ui/chain/SignalChainOverview.h"
+#include "application/ui/chain/SignalChainSidebar.h"
 #include "ui-support/GuiTest.h"
-#include "ui/chain/SignalChainOverview.h"
-#include "ui/chain/SignalChainSidebar.h"
 
 #include <gtest/gtest.h>
 

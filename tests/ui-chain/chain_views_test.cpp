@@ -4,12 +4,12 @@
 #include "support/ChainFixtures.h"
 #include "support/ChainHarness.h"
 
+#include "application/ui/chain/ConnectorPath.h"
+#include "application/ui/chain/EffectDetailContainer.h"
+#include "application/ui/chain/SignalChainLandscape.h"
+#include "application/ui/chain/SignalChainPortrait.h"
 #include "common/LogRecords.h"
 #include "ui-support/GuiTest.h"
-#include "ui/chain/ConnectorPath.h"
-#include "ui/chain/EffectDetailContainer.h"
-#include "ui/chain/SignalChainLandscape.h"
-#include "ui/chain/SignalChainPortrait.h"
 
 #include <gtest/gtest.h>
 

@@ -4,12 +4,12 @@
 #include "support/ChainFixtures.h"
 #include "support/ChainHarness.h"
 
+#include "application/root/RootLevelComponent.h"
+#include "application/ui/chain/EffectDetailContainer.h"
+#include "application/ui/shell/WindowGeometry.h"
 #include "catalog/BuiltInTextTable.h"
-#include "model/NodeModelFactory.h"
+#include "sevo-sdk/model/NodeModelFactory.h"
 #include "ui-support/GuiTest.h"
-#include "ui/chain/EffectDetailContainer.h"
-#include "ui/shell/RootLevelComponent.h"
-#include "ui/shell/WindowGeometry.h"
 
 #include <nlohmann/json.hpp>
 

@@ -4,9 +4,9 @@
 #include "support/ChainHarness.h"
 
 #include "app-support/AnalyticsRecorder.h"
+#include "application/ui/chain/EffectDetailContainer.h"
 #include "common/LogRecords.h"
 #include "ui-support/GuiTest.h"
-#include "ui/chain/EffectDetailContainer.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 // a look; where its knobs go; how its knobs share their values with the node tree.
 #include "support/ChainFixtures.h"
 
+#include "application/assets/module_layout/SkeuoLayout.h"
+#include "application/model/NodeTree.h"
+#include "application/ui/chain/EffectSkeuoComponent.h"
+#include "application/ui/toolkit/Fonts.h"
 #include "common/LogRecords.h"
-#include "model/NodeTree.h"
-#include "module_layout/SkeuoLayout.h"
+#include "sevo-sdk/util/TextUtilities.h"
 #include "ui-support/GuiTest.h"
-#include "ui/chain/EffectSkeuoComponent.h"
-#include "ui/toolkit/Fonts.h"
-#include "util/TextUtilities.h"
 
 #include <gtest/gtest.h>
 

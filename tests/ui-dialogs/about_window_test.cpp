@@ -1,6 +1,6 @@
-#include "ui/toolkit/AboutWindow.h"
+#include "application/ui/toolkit/AboutWindow.h"
 
-#include "model/AssetCatalog.h"
+#include "application/assets/AssetCatalog.h"
 
 #include "ui-support/GuiTest.h"
 

@@ -1,8 +1,8 @@
-#include "ui/toolkit/DialogComponent.h"
-#include "ui/toolkit/DialogResult.h"
+#include "application/ui/toolkit/DialogComponent.h"
+#include "application/ui/toolkit/DialogResult.h"
 
-#include "model/AssetCatalog.h"
-#include "platform/UrlLauncher.h"
+#include "application/assets/AssetCatalog.h"
+#include "application/platform/UrlLauncher.h"
 
 #include "ui-support/GuiTest.h"
 

@@ -1,7 +1,7 @@
-#include "ui/toolkit/DialogComponent.h"
-#include "ui/toolkit/DialogComponentManager.h"
-#include "ui/toolkit/DialogResult.h"
-#include "ui/toolkit/PopupItemComponent.h"
+#include "application/ui/toolkit/DialogComponent.h"
+#include "application/ui/toolkit/DialogComponentManager.h"
+#include "application/ui/toolkit/DialogResult.h"
+#include "application/ui/toolkit/PopupItemComponent.h"
 
 #include "ui-support/GuiTest.h"
 

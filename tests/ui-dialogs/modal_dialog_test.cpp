@@ -1,5 +1,5 @@
-#include "ui/toolkit/DialogResult.h"
-#include "ui/toolkit/ModalDialogComponent.h"
+#include "application/ui/toolkit/DialogResult.h"
+#include "application/ui/toolkit/ModalDialogComponent.h"
 
 #include "ui-support/GuiTest.h"
 

@@ -1,4 +1,4 @@
-#include "ui/toolkit/ModalDialogComponent.h"
+#include "application/ui/toolkit/ModalDialogComponent.h"
 
 #include "ui-support/GuiTest.h"
 

@@ -1,6 +1,6 @@
-#include "ui/toolkit/ScrollingTextWindow.h"
+#include "application/ui/toolkit/ScrollingTextWindow.h"
 
-#include "ui/toolkit/Palette.h"
+#include "application/ui/toolkit/Palette.h"
 
 #include "ui-support/GuiTest.h"
 

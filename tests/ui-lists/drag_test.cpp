@@ -1,9 +1,9 @@
-#include "ui/toolkit/DraggableListItem.h"
-#include "ui/toolkit/ListView.h"
-#include "ui/toolkit/Palette.h"
-#include "ui/toolkit/ScopedConnectionList.h"
-#include "ui/toolkit/SimpleListItemObject.h"
-#include "ui/toolkit/SimpleListViewModel.h"
+#include "application/support/ScopedConnectionList.h"
+#include "application/ui/toolkit/DraggableListItem.h"
+#include "application/ui/toolkit/ListView.h"
+#include "application/ui/toolkit/Palette.h"
+#include "application/ui/toolkit/SimpleListItemObject.h"
+#include "application/ui/toolkit/SimpleListViewModel.h"
 
 #include "ui-support/GuiTest.h"
 

@@ -1,7 +1,7 @@
-#include "ui/toolkit/ListView.h"
-#include "ui/toolkit/ScopedConnectionList.h"
-#include "ui/toolkit/SimpleListItemObject.h"
-#include "ui/toolkit/SimpleListViewModel.h"
+#include "application/support/ScopedConnectionList.h"
+#include "application/ui/toolkit/ListView.h"
+#include "application/ui/toolkit/SimpleListItemObject.h"
+#include "application/ui/toolkit/SimpleListViewModel.h"
 
 #include "ui-support/GuiTest.h"
 

@@ -1,4 +1,4 @@
-#include "ui/toolkit/SelectionViewModel.h"
+#include "application/ui/toolkit/SelectionViewModel.h"
 
 #include <gtest/gtest.h>
 

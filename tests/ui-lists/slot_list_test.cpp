@@ -1,8 +1,8 @@
-#include "ui/toolkit/ListView.h"
-#include "ui/toolkit/ScopedConnectionList.h"
-#include "ui/toolkit/SlotListViewModel.h"
+#include "application/support/ScopedConnectionList.h"
+#include "application/ui/toolkit/ListView.h"
+#include "application/ui/toolkit/SlotListViewModel.h"
 
-#include "model/AssetCatalog.h"
+#include "application/assets/AssetCatalog.h"
 
 #include "ui-support/GuiTest.h"
 

@@ -3,14 +3,14 @@
 // asked to repaint by the input itself, so they reach the screen in one frame; painting asks for
 // nothing more, and neither does the model when the amplifier's answer (or its own report of the
 // value) comes back. With an amplifier that echoes the value and with one that also reports it.
-#include "ui/shell/RootLevelComponent.h"
+#include "application/root/RootLevelComponent.h"
 
 #include "app-support/AnalyticsRecorder.h"
 #include "app-support/SimulatedUsbMonitor.h"
-#include "model/App.h"
-#include "ui/chain/EffectDetailContainer.h"
-#include "ui/shell/SevoMainComponentController.h"
-#include "ui/toolkit/Knob.h"
+#include "application/root/App.h"
+#include "application/ui/chain/EffectDetailContainer.h"
+#include "application/ui/shell/SevoMainComponentController.h"
+#include "application/ui/toolkit/Knob.h"
 
 #include "amp-sim/ScopedAttachment.h"
 #include "amp-sim/SimAmplifier.h"

@@ -1,23 +1,23 @@
 // The preset action flows on the real model root with the simulated amplifier: what the browser's
 // selections load, which prompt each action asks with, and what reaches the amplifier.
-#include "ui/shell/PresetActionFlows.h"
+#include "application/root/PresetActionFlows.h"
 
 #include "app-support/AnalyticsRecorder.h"
 #include "app-support/SimulatedUsbMonitor.h"
-#include "model/App.h"
-#include "model/EmptyPresets.h"
-#include "model/PresetBankModel.h"
-#include "model/PresetClipboard.h"
-#include "model/SignalChain.h"
-#include "ui/dialogs/AmpPresetSelectDialog.h"
-#include "ui/dialogs/DialogFactory.h"
-#include "ui/dialogs/SaveAsDialogComponent.h"
-#include "ui/shell/AppDialogSources.h"
-#include "ui/shell/DeviceListViewModel.h"
-#include "ui/shell/PresetListViewModel.h"
-#include "ui/toolkit/DialogComponent.h"
-#include "ui/toolkit/DialogResult.h"
-#include "ui/toolkit/ListView.h"
+#include "application/model/PresetBankModel.h"
+#include "application/model/PresetClipboard.h"
+#include "application/model/SignalChain.h"
+#include "application/root/App.h"
+#include "application/root/AppDialogSources.h"
+#include "application/ui/dialogs/AmpPresetSelectDialog.h"
+#include "application/ui/dialogs/DialogFactory.h"
+#include "application/ui/dialogs/SaveAsDialogComponent.h"
+#include "application/ui/shell/DeviceListViewModel.h"
+#include "application/ui/shell/PresetListViewModel.h"
+#include "application/ui/toolkit/DialogComponent.h"
+#include "application/ui/toolkit/DialogResult.h"
+#include "application/ui/toolkit/ListView.h"
+#include "sevo-sdk/model/EmptyPresets.h"
 
 #include "amp-sim/ScopedAttachment.h"
 #include "amp-sim/SimAmplifier.h"
@@ -34,7 +34,7 @@
 #include <set>
 #include <vector>
 
-#include "interface/SevoDeviceBase.h"
+#include "sevo-sdk/interface/SevoDeviceBase.h"
 
 namespace kvex::sevo::ui
 {

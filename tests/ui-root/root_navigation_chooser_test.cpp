@@ -2,8 +2,8 @@
 // or the audition prompt while a factory preset is staged; and the screens the navigation reports.
 #include "support/RootNotifyFixture.h"
 
-#include "ui/dialogs/ChangeEffectDialogComponent.h"
-#include "ui/toolkit/DialogResult.h"
+#include "application/ui/dialogs/ChangeEffectDialogComponent.h"
+#include "application/ui/toolkit/DialogResult.h"
 
 #include "amp-sim/ScopedAttachment.h"
 #include "amp-sim/SimAmplifier.h"
@@ -13,7 +13,7 @@
 
 #include <algorithm>
 
-#include "interface/SevoDeviceBase.h"
+#include "sevo-sdk/interface/SevoDeviceBase.h"
 
 namespace kvex::sevo::test
 {

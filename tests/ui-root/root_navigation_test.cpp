@@ -1,10 +1,10 @@
 // The root view on the real model root with the simulated amplifier: which main view, overview
 // child and browser bars show for the bank, the connection and the navigation.
-#include "ui/shell/RootLevelComponent.h"
+#include "application/root/RootLevelComponent.h"
 
 #include "app-support/AnalyticsRecorder.h"
 #include "app-support/SimulatedUsbMonitor.h"
-#include "model/App.h"
+#include "application/root/App.h"
 
 #include "amp-sim/ScopedAttachment.h"
 #include "amp-sim/SimAmplifier.h"

@@ -2,8 +2,8 @@
 // to be chosen: the real model root with simulated amplifiers.
 #include "support/RootNotifyFixture.h"
 
-#include "ui/dialogs/ConnectionDialogComponent.h"
-#include "ui/toolkit/DialogResult.h"
+#include "application/ui/dialogs/ConnectionDialogComponent.h"
+#include "application/ui/toolkit/DialogResult.h"
 
 #include "amp-sim/ScopedAttachment.h"
 #include "amp-sim/SimAmplifier.h"

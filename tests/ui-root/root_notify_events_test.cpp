@@ -2,11 +2,11 @@
 // settings' and the web account's signals.
 #include "support/RootNotifyFixture.h"
 
-#include "ui/dialogs/BackupDialogComponent.h"
-#include "ui/shell/AmpNotifications.h"
-#include "ui/shell/CommandID.h"
-#include "ui/shell/ShellRootView.h"
-#include "ui/toolkit/DialogResult.h"
+#include "application/root/AmpNotifications.h"
+#include "application/root/ShellRootView.h"
+#include "application/ui/dialogs/BackupDialogComponent.h"
+#include "application/ui/shell/CommandID.h"
+#include "application/ui/toolkit/DialogResult.h"
 
 #include "amp-sim/ScopedAttachment.h"
 #include "amp-sim/SimAmplifier.h"

@@ -2,7 +2,7 @@
 // manager, the error notice with its help page, and the unsaved-changes prompt.
 #include "support/RootNotifyFixture.h"
 
-#include "ui/toolkit/DialogResult.h"
+#include "application/ui/toolkit/DialogResult.h"
 
 #include "ui-support/GuiTest.h"
 

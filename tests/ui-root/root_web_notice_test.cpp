@@ -1,8 +1,8 @@
 #include "support/RootNotifyFixture.h"
 
-#include "connect/ServiceSettings.h"
-#include "ui/toolkit/DialogResult.h"
-#include "ui/toolkit/WebPageOpener.h"
+#include "application/platform/WebPageOpener.h"
+#include "application/ui/toolkit/DialogResult.h"
+#include "connect-client/connect/ServiceSettings.h"
 
 #include "ui-support/GuiTest.h"
 

@@ -1,5 +1,5 @@
-#include "model/Navigation.h"
-#include "ui/shell/SwappableComponent.h"
+#include "application/model/Navigation.h"
+#include "application/ui/toolkit/SwappableComponent.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 #include "support/Ink.h"
 
-#include "model/AssetCatalog.h"
+#include "application/assets/AssetCatalog.h"
+#include "application/support/ScopedConnection.h"
+#include "application/ui/settings/SectionHeader.h"
+#include "application/ui/settings/SettingDetailHeader.h"
+#include "application/ui/settings/SettingsRow.h"
+#include "application/ui/settings/SpinnerPanel.h"
+#include "application/ui/toolkit/Fonts.h"
 #include "ui-support/GuiTest.h"
-#include "ui/settings/SectionHeader.h"
-#include "ui/settings/SettingDetailHeader.h"
-#include "ui/settings/SettingsRow.h"
-#include "ui/settings/SpinnerPanel.h"
-#include "ui/toolkit/Fonts.h"
-#include "ui/toolkit/ScopedConnection.h"
 
 #include <gtest/gtest.h>
 

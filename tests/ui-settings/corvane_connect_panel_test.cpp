@@ -2,12 +2,12 @@
 
 #include "app-support/AnalyticsRecorder.h"
 #include "app-support/RecordingUrlLauncher.h"
-#include "model/AssetCatalog.h"
-#include "model/CorvaneConnect.h"
+#include "application/assets/AssetCatalog.h"
+#include "application/model/CorvaneConnect.h"
+#include "application/ui/settings/CorvaneConnectPanel.h"
+#include "application/ui/toolkit/Fonts.h"
 #include "support/FakeAccountService.h"
 #include "ui-support/GuiTest.h"
-#include "ui/settings/CorvaneConnectPanel.h"
-#include "ui/toolkit/Fonts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "support/Ink.h"
 #include "support/SettingsRig.h"
 
-#include "model/AssetCatalog.h"
+#include "application/assets/AssetCatalog.h"
+#include "application/ui/settings/QASlotsPanel.h"
 #include "ui-support/GuiTest.h"
-#include "ui/settings/QASlotsPanel.h"
 
 #include <gtest/gtest.h>
 

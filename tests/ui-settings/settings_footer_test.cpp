@@ -1,10 +1,10 @@
 #include "support/Ink.h"
 #include "support/SettingsRig.h"
 
-#include "model/AppInfo.h"
+#include "application/support/AppInfo.h"
+#include "application/ui/settings/SettingsFooter.h"
+#include "application/ui/toolkit/Fonts.h"
 #include "ui-support/GuiTest.h"
-#include "ui/settings/SettingsFooter.h"
-#include "ui/toolkit/Fonts.h"
 
 #include <gtest/gtest.h>
 

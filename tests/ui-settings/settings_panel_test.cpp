@@ -1,7 +1,7 @@
 // The settings page on the real model root with the simulated amplifier and USB monitor: where the
 // column sits, which rows follow the connection and the account, what the rows open and report,
 // and what "Rescan" finds on the bus.
-#include "ui/settings/SettingsPanel.h"
+#include "application/root/SettingsPanel.h"
 
 #include "support/Ink.h"
 
@@ -12,8 +12,8 @@
 #include "app-support/AnalyticsRecorder.h"
 #include "app-support/RecordingUrlLauncher.h"
 #include "app-support/SimulatedUsbMonitor.h"
+#include "application/root/App.h"
 #include "common/LogCapture.h"
-#include "model/App.h"
 #include "ui-support/GuiTest.h"
 
 #include <gtest/gtest.h>

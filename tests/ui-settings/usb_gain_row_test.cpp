@@ -1,8 +1,8 @@
 #include "support/Ink.h"
 #include "support/SettingsRig.h"
 
+#include "application/ui/settings/UsbGainRow.h"
 #include "ui-support/GuiTest.h"
-#include "ui/settings/UsbGainRow.h"
 
 #include <gtest/gtest.h>
 

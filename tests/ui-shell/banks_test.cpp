@@ -2,8 +2,8 @@
 // to the amplifier's bank, the auto-audition toggle and the time formatter beside them.
 #include "support/ShellTest.h"
 
+#include "application/ui/shell/DeviceListItem.h"
 #include "ui-support/GuiTest.h"
-#include "ui/shell/DeviceListItem.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -2,11 +2,11 @@
 // buttons show in each state, the audition border, and stepping through the list shown.
 #include "support/ShellTest.h"
 
+#include "application/ui/shell/HeaderBarComponent.h"
+#include "application/ui/shell/PresetHeaderBarComponent.h"
+#include "application/ui/toolkit/Palette.h"
+#include "application/ui/toolkit/SevoLookAndFeel.h"
 #include "ui-support/GuiTest.h"
-#include "ui/shell/HeaderBarComponent.h"
-#include "ui/shell/PresetHeaderBarComponent.h"
-#include "ui/toolkit/Palette.h"
-#include "ui/toolkit/SevoLookAndFeel.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,10 +2,10 @@
 // choice, the preset list that follows the bank, and the list backgrounds.
 #include "support/ShellTest.h"
 
+#include "application/ui/shell/MainNavBar.h"
+#include "application/ui/shell/PresetNavBar.h"
+#include "application/ui/toolkit/Palette.h"
 #include "ui-support/GuiTest.h"
-#include "ui/shell/MainNavBar.h"
-#include "ui/shell/PresetNavBar.h"
-#include "ui/toolkit/Palette.h"
 
 namespace kvex::test
 {

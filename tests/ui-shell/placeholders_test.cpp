@@ -3,10 +3,10 @@
 #include "support/ShellTest.h"
 
 #include "app-support/RecordingUrlLauncher.h"
+#include "application/root/NoAmpContainer.h"
+#include "application/ui/shell/NoEffectContainer.h"
+#include "application/ui/toolkit/Palette.h"
 #include "ui-support/GuiTest.h"
-#include "ui/shell/NoAmpContainer.h"
-#include "ui/shell/NoEffectContainer.h"
-#include "ui/toolkit/Palette.h"
 
 #include <nlohmann/json.hpp>
 

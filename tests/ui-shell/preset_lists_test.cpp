@@ -2,12 +2,12 @@
 // stepping with wrap-around, the row's numbers and layout, and following the amplifier.
 #include "support/ShellTest.h"
 
-#include "model/EmptyPresets.h"
+#include "application/ui/shell/AmpPresetListViewModel.h"
+#include "application/ui/shell/FactoryPresetListViewModel.h"
+#include "application/ui/shell/PresetListItem.h"
+#include "application/ui/toolkit/Palette.h"
+#include "sevo-sdk/model/EmptyPresets.h"
 #include "ui-support/GuiTest.h"
-#include "ui/shell/AmpPresetListViewModel.h"
-#include "ui/shell/FactoryPresetListViewModel.h"
-#include "ui/shell/PresetListItem.h"
-#include "ui/toolkit/Palette.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,7 @@
-#include "ui/toolkit/EmbeddedFontFiles.h"
-#include "ui/toolkit/EmbeddedTypefaces.h"
-#include "ui/toolkit/Fonts.h"
-#include "ui/toolkit/SevoLookAndFeel.h"
+#include "application/ui/toolkit/EmbeddedFontFiles.h"
+#include "application/ui/toolkit/EmbeddedTypefaces.h"
+#include "application/ui/toolkit/Fonts.h"
+#include "application/ui/toolkit/SevoLookAndFeel.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,6 +1,6 @@
-#include "ui/toolkit/EmbeddedTypefaces.h"
-#include "ui/toolkit/Palette.h"
-#include "ui/toolkit/SevoLookAndFeel.h"
+#include "application/ui/toolkit/EmbeddedTypefaces.h"
+#include "application/ui/toolkit/Palette.h"
+#include "application/ui/toolkit/SevoLookAndFeel.h"
 
 #include "support/Pixels.h"
 #include "ui-support/GuiTest.h"

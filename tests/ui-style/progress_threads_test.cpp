@@ -1,5 +1,5 @@
-#include "ui/toolkit/CircularProgress.h"
-#include "ui/toolkit/Palette.h"
+#include "application/ui/toolkit/CircularProgress.h"
+#include "application/ui/toolkit/Palette.h"
 
 #include "ui-support/GuiTest.h"
 

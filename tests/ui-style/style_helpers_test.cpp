@@ -1,4 +1,4 @@
-#include "ui/toolkit/StyleHelpers.h"
+#include "application/ui/toolkit/StyleHelpers.h"
 
 #include "support/Pixels.h"
 #include "ui-support/GuiTest.h"

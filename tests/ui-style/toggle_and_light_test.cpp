@@ -1,6 +1,6 @@
-#include "ui/toolkit/ImageToggle.h"
-#include "ui/toolkit/IndicatorLight.h"
-#include "ui/toolkit/Palette.h"
+#include "application/ui/toolkit/ImageToggle.h"
+#include "application/ui/toolkit/IndicatorLight.h"
+#include "application/ui/toolkit/Palette.h"
 
 #include "ui-support/GuiTest.h"
 

@@ -1,5 +1,5 @@
-#include "ui/toolkit/BlurComponent.h"
-#include "ui/toolkit/Palette.h"
+#include "application/ui/toolkit/BlurComponent.h"
+#include "application/ui/toolkit/Palette.h"
 
 #include "ui-support/GuiTest.h"
 

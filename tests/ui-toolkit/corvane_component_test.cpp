@@ -1,5 +1,5 @@
-#include "ui/toolkit/CorvaneComponent.h"
-#include "ui/toolkit/InterceptorComponent.h"
+#include "application/ui/toolkit/CorvaneComponent.h"
+#include "application/ui/toolkit/InterceptorComponent.h"
 
 #include "ui-support/GuiTest.h"
 

@@ -1,4 +1,4 @@
-#include "ui/toolkit/DelayedExecute.h"
+#include "application/ui/toolkit/DelayedExecute.h"
 
 #include "common/LogCapture.h"
 #include "ui-support/GuiTest.h"

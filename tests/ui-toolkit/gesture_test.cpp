@@ -1,8 +1,8 @@
-#include "ui/toolkit/ClickGesture.h"
-#include "ui/toolkit/ContextMenuGesture.h"
-#include "ui/toolkit/CorvaneComponent.h"
-#include "ui/toolkit/HoverGesture.h"
-#include "ui/toolkit/RawMouseEvents.h"
+#include "application/ui/toolkit/ClickGesture.h"
+#include "application/ui/toolkit/ContextMenuGesture.h"
+#include "application/ui/toolkit/CorvaneComponent.h"
+#include "application/ui/toolkit/HoverGesture.h"
+#include "application/ui/toolkit/RawMouseEvents.h"
 
 #include "ui-support/GuiTest.h"
 

@@ -1,6 +1,6 @@
-#include "ui/toolkit/KnobLayout.h"
-#include "ui/toolkit/LabelPlacement.h"
-#include "ui/toolkit/LinearLayout.h"
+#include "application/ui/toolkit/KnobLayout.h"
+#include "application/ui/toolkit/LabelPlacement.h"
+#include "application/ui/toolkit/LinearLayout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "ui/toolkit/Bindings.h"
-#include "ui/toolkit/ObservableProperty.h"
-#include "ui/toolkit/ScopedConnectionList.h"
-#include "ui/toolkit/ToggleColour.h"
+#include "application/support/ObservableProperty.h"
+#include "application/support/ScopedConnectionList.h"
+#include "application/ui/toolkit/Bindings.h"
+#include "application/ui/toolkit/ToggleColour.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

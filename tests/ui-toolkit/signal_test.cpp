@@ -1,6 +1,6 @@
-#include "ui/toolkit/ScopedConnection.h"
-#include "ui/toolkit/ScopedConnectionList.h"
-#include "ui/toolkit/Signal.h"
+#include "application/support/ScopedConnection.h"
+#include "application/support/ScopedConnectionList.h"
+#include "application/support/Signal.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "model/AssetCatalog.h"
+#include "application/assets/AssetCatalog.h"
+#include "application/ui/toolkit/InfoView.h"
+#include "application/ui/toolkit/WindowEventQueue.h"
 #include "support/QueuedKey.h"
 #include "ui-support/GuiTest.h"
-#include "ui/toolkit/InfoView.h"
-#include "ui/toolkit/WindowEventQueue.h"
 
 #include <gtest/gtest.h>
 

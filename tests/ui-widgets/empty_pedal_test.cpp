@@ -1,7 +1,7 @@
-#include "model/AssetCatalog.h"
+#include "application/assets/AssetCatalog.h"
+#include "application/ui/toolkit/EmptyPedal.h"
 #include "support/InCodeResources.h"
 #include "ui-support/GuiTest.h"
-#include "ui/toolkit/EmptyPedal.h"
 
 #include <gtest/gtest.h>
 

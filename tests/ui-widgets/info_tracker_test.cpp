@@ -1,4 +1,4 @@
-#include "ui/toolkit/InfoTracker.h"
+#include "application/ui/toolkit/InfoTracker.h"
 
 #include <gtest/gtest.h>
 

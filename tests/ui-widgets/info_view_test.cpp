@@ -1,10 +1,10 @@
 #include "app-support/AnalyticsRecorder.h"
-#include "model/AssetCatalog.h"
+#include "application/assets/AssetCatalog.h"
+#include "application/support/ScopedConnection.h"
+#include "application/ui/toolkit/InfoView.h"
 #include "support/InCodeResources.h"
 #include "ui-support/GuiTest.h"
 #include "ui-support/RepaintRecorder.h"
-#include "ui/toolkit/InfoView.h"
-#include "ui/toolkit/ScopedConnection.h"
 
 #include <gtest/gtest.h>
 

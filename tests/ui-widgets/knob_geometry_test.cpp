@@ -1,5 +1,5 @@
-#include "ui/toolkit/Fonts.h"
-#include "ui/toolkit/KnobGeometry.h"
+#include "application/ui/toolkit/Fonts.h"
+#include "application/ui/toolkit/KnobGeometry.h"
 
 #include <gtest/gtest.h>
 

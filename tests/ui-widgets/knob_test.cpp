@@ -1,10 +1,10 @@
-#include "model/AssetCatalog.h"
-#include "model/KnobFilmStrip.h"
+#include "application/assets/AssetCatalog.h"
+#include "application/assets/KnobFilmStrip.h"
+#include "application/support/ScopedConnectionList.h"
+#include "application/ui/toolkit/Knob.h"
+#include "application/ui/toolkit/KnobGeometry.h"
 #include "support/InCodeResources.h"
 #include "ui-support/GuiTest.h"
-#include "ui/toolkit/Knob.h"
-#include "ui/toolkit/KnobGeometry.h"
-#include "ui/toolkit/ScopedConnectionList.h"
 
 #include <gtest/gtest.h>
 

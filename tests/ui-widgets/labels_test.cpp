@@ -1,7 +1,7 @@
+#include "application/ui/toolkit/BorderedLabel.h"
+#include "application/ui/toolkit/PopupItemComponent.h"
+#include "application/ui/toolkit/TooltipLabel.h"
 #include "ui-support/GuiTest.h"
-#include "ui/toolkit/BorderedLabel.h"
-#include "ui/toolkit/PopupItemComponent.h"
-#include "ui/toolkit/TooltipLabel.h"
 
 #include <gtest/gtest.h>
 

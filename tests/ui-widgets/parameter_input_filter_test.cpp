@@ -1,4 +1,4 @@
-#include "ui/toolkit/ParameterInputFilter.h"
+#include "application/ui/toolkit/ParameterInputFilter.h"
 
 #include <gtest/gtest.h>
 

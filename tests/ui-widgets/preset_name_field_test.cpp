@@ -1,8 +1,8 @@
+#include "application/ui/toolkit/PresetNameField.h"
 #include "ui-support/GuiTest.h"
-#include "ui/toolkit/PresetNameField.h"
 
-#include "model/PresetName.h"
-#include "model/PresetNameQZ.h"
+#include "sevo-sdk/model/PresetName.h"
+#include "sevo-sdk/model/PresetNameQZ.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "model/AssetCatalog.h"
+#include "application/assets/AssetCatalog.h"
+#include "application/ui/toolkit/HeaderPresetTitle.h"
+#include "application/ui/toolkit/PresetNumber.h"
 #include "support/InCodeResources.h"
 #include "support/RepaintCounter.h"
 #include "ui-support/GuiTest.h"
-#include "ui/toolkit/HeaderPresetTitle.h"
-#include "ui/toolkit/PresetNumber.h"
 
-#include "model/PresetName.h"
-#include "model/PresetNameQZ.h"
+#include "sevo-sdk/model/PresetName.h"
+#include "sevo-sdk/model/PresetNameQZ.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
-#include "model/BackupController.h"
+#include "application/model/BackupController.h"
 
-#include "model/CorvaneConnect.h"
-#include "model/DeviceState.h"
-#include "model/PendingRequests.h"
-#include "model/PrivateTempFile.h"
+#include "application/model/CorvaneConnect.h"
+#include "application/model/DeviceState.h"
+#include "application/model/PendingRequests.h"
+#include "application/model/PrivateTempFile.h"
 
-#include "connect/SevoBackup.h"
-#include "interface/SevoDeviceBase.h"
-#include "interface/SevoDeviceConnectionManager.h"
-#include "model/BackupRestoreState.h"
-#include "model/Device.h"
+#include "connect-client/connect/SevoBackup.h"
+#include "sevo-sdk/interface/SevoDeviceBase.h"
+#include "sevo-sdk/interface/SevoDeviceConnectionManager.h"
+#include "sevo-sdk/model/BackupRestoreState.h"
+#include "sevo-sdk/model/Device.h"
 
 #include <juce_events/juce_events.h>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "ui/toolkit/ObservableProperty.h"
-#include "ui/toolkit/ScopedConnection.h"
-#include "ui/toolkit/Signal.h"
+#include "application/support/ObservableProperty.h"
+#include "application/support/ScopedConnection.h"
+#include "application/support/Signal.h"
 
-#include "model/DeviceInfo.h"
-#include "model/ObservableListenerGuard.h"
+#include "sevo-sdk/model/DeviceInfo.h"
+#include "sevo-sdk/model/ObservableListenerGuard.h"
 
 #include <exception>
 #include <functional>

@@ -1,9 +1,9 @@
-#include "model/CorvaneConnect.h"
+#include "application/model/CorvaneConnect.h"
 
-#include "platform/UrlLauncher.h"
-#include "ui/toolkit/WebPageOpener.h"
+#include "application/platform/UrlLauncher.h"
+#include "application/platform/WebPageOpener.h"
 
-#include "analytics/Analytics.h"
+#include "connect-client/analytics/Analytics.h"
 
 #include <juce_events/juce_events.h>
 #include <spdlog/spdlog.h>

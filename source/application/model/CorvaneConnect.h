@@ -1,13 +1,13 @@
 #pragma once
 
-#include "ui/toolkit/ObservableProperty.h"
-#include "ui/toolkit/ScopedConnection.h"
-#include "ui/toolkit/Signal.h"
+#include "application/support/ObservableProperty.h"
+#include "application/support/ScopedConnection.h"
+#include "application/support/Signal.h"
 
-#include "connect/AccountClient.h"
-#include "connect/ServiceSettings.h"
-#include "connect/UserInfo.h"
-#include "keychain/Keychain.h"
+#include "connect-client/connect/AccountClient.h"
+#include "connect-client/connect/ServiceSettings.h"
+#include "connect-client/connect/UserInfo.h"
+#include "connect-client/keychain/Keychain.h"
 
 #include <exception>
 #include <memory>

@@ -1,11 +1,11 @@
-#include "model/DeviceState.h"
+#include "application/model/DeviceState.h"
 
-#include "analytics/Analytics.h"
-#include "interface/SevoDeviceConnectionManager.h"
-#include "platform/IUsbDeviceMonitor.h"
-#include "platform/JuceTimer.h"
-#include "platform/UdevUsbMonitor.h"
-#include "util/Logging.h"
+#include "application/platform/IUsbDeviceMonitor.h"
+#include "application/platform/JuceTimer.h"
+#include "application/platform/UdevUsbMonitor.h"
+#include "connect-client/analytics/Analytics.h"
+#include "sevo-sdk/interface/SevoDeviceConnectionManager.h"
+#include "sevo-sdk/util/Logging.h"
 
 #include <juce_events/juce_events.h>
 

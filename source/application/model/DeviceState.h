@@ -1,11 +1,11 @@
 #pragma once
 
-#include "model/Device.h"
-#include "model/DeviceInfo.h"
-#include "model/ModalState.h"
-#include "model/ObservableListenerGuard.h"
-#include "platform/UsbObserver.h"
-#include "ui/toolkit/ObservableProperty.h"
+#include "application/platform/UsbObserver.h"
+#include "application/support/ObservableProperty.h"
+#include "sevo-sdk/model/Device.h"
+#include "sevo-sdk/model/DeviceInfo.h"
+#include "sevo-sdk/model/ModalState.h"
+#include "sevo-sdk/model/ObservableListenerGuard.h"
 
 #include <functional>
 #include <memory>

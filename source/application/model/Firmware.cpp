@@ -1,15 +1,15 @@
-#include "model/Firmware.h"
+#include "application/model/Firmware.h"
 
-#include "analytics/Analytics.h"
-#include "connect/AccountClient.h"
-#include "connect/SevoFirmware.h"
+#include "application/assets/EmbeddedResources.h"
+#include "application/model/CorvaneConnect.h"
+#include "application/model/DeviceState.h"
+#include "connect-client/analytics/Analytics.h"
+#include "connect-client/connect/AccountClient.h"
+#include "connect-client/connect/SevoFirmware.h"
 #include "hid-host/HIDFlasher.h"
-#include "interface/SevoDeviceBase.h"
-#include "interface/SevoDeviceConnectionManager.h"
-#include "model/CorvaneConnect.h"
-#include "model/DeviceState.h"
-#include "model/EmbeddedResources.h"
-#include "util/Logging.h"
+#include "sevo-sdk/interface/SevoDeviceBase.h"
+#include "sevo-sdk/interface/SevoDeviceConnectionManager.h"
+#include "sevo-sdk/util/Logging.h"
 
 #include <fmt/format.h>
 #include <juce_audio_devices/juce_audio_devices.h>

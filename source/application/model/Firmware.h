@@ -1,12 +1,12 @@
 #pragma once
 
-#include "model/Device.h"
-#include "model/DeviceInfo.h"
-#include "model/FirmwareCompatibility.h"
-#include "model/ObservableListenerGuard.h"
-#include "ui/toolkit/ObservableProperty.h"
-#include "ui/toolkit/ScopedConnection.h"
-#include "ui/toolkit/Signal.h"
+#include "application/support/ObservableProperty.h"
+#include "application/support/ScopedConnection.h"
+#include "application/support/Signal.h"
+#include "sevo-sdk/model/Device.h"
+#include "sevo-sdk/model/DeviceInfo.h"
+#include "sevo-sdk/model/FirmwareCompatibility.h"
+#include "sevo-sdk/model/ObservableListenerGuard.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "model/NodeObject.h"
+#include "application/model/NodeObject.h"
 
-#include "model/NodeModel.h"
-#include "model/ParameterModelBase.h"
+#include "sevo-sdk/model/NodeModel.h"
+#include "sevo-sdk/model/ParameterModelBase.h"
 
 #include <stdexcept>
 

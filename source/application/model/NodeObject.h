@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/ParameterEntry.h"
+#include "application/model/ParameterEntry.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 

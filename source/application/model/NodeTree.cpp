@@ -1,7 +1,7 @@
-#include "model/NodeTree.h"
+#include "application/model/NodeTree.h"
 
-#include "model/NodeModel.h"
-#include "model/SignalChainModel.h"
+#include "sevo-sdk/model/NodeModel.h"
+#include "sevo-sdk/model/SignalChainModel.h"
 
 #include <stdexcept>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/NodeObject.h"
+#include "application/model/NodeObject.h"
 
 #include <cstddef>
 #include <string>

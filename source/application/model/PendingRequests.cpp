@@ -1,4 +1,4 @@
-#include "model/PendingRequests.h"
+#include "application/model/PendingRequests.h"
 
 namespace kvex::sevo::ui
 {

@@ -1,4 +1,4 @@
-#include "model/PresetBank.h"
+#include "application/model/PresetBank.h"
 
 namespace kvex::sevo::ui
 {

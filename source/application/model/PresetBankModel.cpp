@@ -1,8 +1,8 @@
-#include "model/PresetBankModel.h"
+#include "application/model/PresetBankModel.h"
 
-#include "interface/SevoDeviceConnectionManager.h"
-#include "model/FactoryPresetsModel.h"
-#include "model/PresetListModel.h"
+#include "sevo-sdk/interface/SevoDeviceConnectionManager.h"
+#include "sevo-sdk/model/FactoryPresetsModel.h"
+#include "sevo-sdk/model/PresetListModel.h"
 
 #include <juce_events/juce_events.h>
 

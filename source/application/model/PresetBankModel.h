@@ -1,9 +1,9 @@
 #pragma once
 
-#include "model/ObservableListenerGuard.h"
-#include "model/PresetBank.h"
-#include "model/SignalChainModel.h"
-#include "ui/toolkit/Signal.h"
+#include "application/model/PresetBank.h"
+#include "application/support/Signal.h"
+#include "sevo-sdk/model/ObservableListenerGuard.h"
+#include "sevo-sdk/model/SignalChainModel.h"
 
 #include <memory>
 #include <vector>

@@ -1,14 +1,14 @@
-#include "model/PresetClipboard.h"
+#include "application/model/PresetClipboard.h"
 
-#include "analytics/Analytics.h"
-#include "interface/IndexedPreset.h"
-#include "interface/SevoDeviceConnectionManager.h"
-#include "model/DeviceState.h"
-#include "model/PresetBankModel.h"
-#include "model/SignalChain.h"
-#include "ui/shell/DeviceListViewModel.h"
-#include "util/ISerializable.h"
-#include "util/Logging.h"
+#include "application/model/DeviceState.h"
+#include "application/model/PresetBankModel.h"
+#include "application/model/SignalChain.h"
+#include "application/ui/shell/DeviceListViewModel.h"
+#include "connect-client/analytics/Analytics.h"
+#include "sevo-sdk/interface/IndexedPreset.h"
+#include "sevo-sdk/interface/SevoDeviceConnectionManager.h"
+#include "sevo-sdk/util/ISerializable.h"
+#include "sevo-sdk/util/Logging.h"
 
 #include <algorithm>
 #include <exception>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "model/AmpIndex.h"
-#include "model/Clipboard.h"
-#include "model/PresetBank.h"
-#include "ui/toolkit/ObservableProperty.h"
-#include "ui/toolkit/ScopedConnectionList.h"
+#include "application/model/Clipboard.h"
+#include "application/model/PresetBank.h"
+#include "application/support/ObservableProperty.h"
+#include "application/support/ScopedConnectionList.h"
+#include "sevo-sdk/model/AmpIndex.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,4 +1,4 @@
-#include "model/PrivateTempFile.h"
+#include "application/model/PrivateTempFile.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,14 +1,14 @@
-#include "model/RestoreController.h"
+#include "application/model/RestoreController.h"
 
-#include "model/CorvaneConnect.h"
-#include "model/DeviceState.h"
-#include "model/PrivateTempFile.h"
+#include "application/model/CorvaneConnect.h"
+#include "application/model/DeviceState.h"
+#include "application/model/PrivateTempFile.h"
 
-#include "interface/SevoDeviceBase.h"
-#include "interface/SevoDeviceConnectionManager.h"
-#include "model/BackupRestoreState.h"
-#include "model/Device.h"
-#include "model/ObservableListenerGuard.h"
+#include "sevo-sdk/interface/SevoDeviceBase.h"
+#include "sevo-sdk/interface/SevoDeviceConnectionManager.h"
+#include "sevo-sdk/model/BackupRestoreState.h"
+#include "sevo-sdk/model/Device.h"
+#include "sevo-sdk/model/ObservableListenerGuard.h"
 
 #include <juce_events/juce_events.h>
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "ui/toolkit/ObservableProperty.h"
-#include "ui/toolkit/ScopedConnection.h"
-#include "ui/toolkit/Signal.h"
+#include "application/support/ObservableProperty.h"
+#include "application/support/ScopedConnection.h"
+#include "application/support/Signal.h"
 
-#include "model/PendingRequests.h"
+#include "application/model/PendingRequests.h"
 
-#include "connect/SevoBackup.h"
+#include "connect-client/connect/SevoBackup.h"
 
 #include <chrono>
 #include <cstdint>

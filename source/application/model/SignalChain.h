@@ -1,15 +1,15 @@
 #pragma once
 
-#include "interface/ISevoDevice.h"
-#include "model/AmpIndex.h"
-#include "model/NodeState.h"
-#include "model/NodeTree.h"
-#include "model/ObservableListenerGuard.h"
-#include "model/PresetName.h"
-#include "model/SignalChainModel.h"
-#include "ui/toolkit/ObservableProperty.h"
-#include "ui/toolkit/ScopedConnectionList.h"
-#include "ui/toolkit/Signal.h"
+#include "application/model/NodeState.h"
+#include "application/model/NodeTree.h"
+#include "application/support/ObservableProperty.h"
+#include "application/support/ScopedConnectionList.h"
+#include "application/support/Signal.h"
+#include "sevo-sdk/interface/ISevoDevice.h"
+#include "sevo-sdk/model/AmpIndex.h"
+#include "sevo-sdk/model/ObservableListenerGuard.h"
+#include "sevo-sdk/model/PresetName.h"
+#include "sevo-sdk/model/SignalChainModel.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "platform/ChildReaper.h"
+#include "application/platform/ChildReaper.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>

@@ -1,4 +1,4 @@
-#include "platform/JuceTimer.h"
+#include "application/platform/JuceTimer.h"
 
 namespace kvex::util
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ITimer.h"
+#include "application/platform/ITimer.h"
 
 #include <juce_events/juce_events.h>
 

@@ -1,4 +1,4 @@
-#include "platform/LoggerSetup.h"
+#include "application/platform/LoggerSetup.h"
 
 #include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>

@@ -1,7 +1,7 @@
-#include "platform/PowerManagement.h"
+#include "application/platform/PowerManagement.h"
 
-#include "platform/ITimer.h"
-#include "platform/JuceTimer.h"
+#include "application/platform/ITimer.h"
+#include "application/platform/JuceTimer.h"
 
 #include <spdlog/spdlog.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/SuspendDetector.h"
-#include "ui/toolkit/Signal.h"
+#include "application/platform/SuspendDetector.h"
+#include "application/support/Signal.h"
 
 #include <chrono>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "platform/ProcessSignals.h"
+#include "application/platform/ProcessSignals.h"
 
 #include <fcntl.h>
 #include <poll.h>

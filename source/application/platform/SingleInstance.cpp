@@ -1,4 +1,4 @@
-#include "platform/SingleInstance.h"
+#include "application/platform/SingleInstance.h"
 
 #include <spdlog/spdlog.h>
 

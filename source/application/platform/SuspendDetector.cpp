@@ -1,4 +1,4 @@
-#include "platform/SuspendDetector.h"
+#include "application/platform/SuspendDetector.h"
 
 #include <ctime>
 

@@ -1,4 +1,4 @@
-#include "platform/UdevUsbMonitor.h"
+#include "application/platform/UdevUsbMonitor.h"
 
 #include <juce_events/juce_events.h>
 #include <libudev.h>

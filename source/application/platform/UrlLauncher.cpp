@@ -1,6 +1,6 @@
-#include "platform/UrlLauncher.h"
+#include "application/platform/UrlLauncher.h"
 
-#include "platform/XdgUrlLauncher.h"
+#include "application/platform/XdgUrlLauncher.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,9 +1,9 @@
-#include "platform/UsbObserver.h"
+#include "application/platform/UsbObserver.h"
 
+#include "application/platform/IUsbDeviceMonitor.h"
+#include "application/platform/JuceTimer.h"
+#include "application/platform/UdevUsbMonitor.h"
 #include "hid-host/HidApiLifetime.h"
-#include "platform/IUsbDeviceMonitor.h"
-#include "platform/JuceTimer.h"
-#include "platform/UdevUsbMonitor.h"
 
 #include <hidapi.h>
 #include <juce_events/juce_events.h>

@@ -1,4 +1,4 @@
-#include "platform/XdgUrlLauncher.h"
+#include "application/platform/XdgUrlLauncher.h"
 
 #include <juce_events/juce_events.h>
 #include <spdlog/spdlog.h>

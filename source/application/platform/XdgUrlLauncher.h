@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ChildReaper.h"
-#include "platform/UrlLauncher.h"
+#include "application/platform/ChildReaper.h"
+#include "application/platform/UrlLauncher.h"
 
 #include <functional>
 #include <memory>

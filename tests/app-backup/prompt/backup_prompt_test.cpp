@@ -1,22 +1,22 @@
 // The restore and delete confirmations of a backup's page, shown through the dialog catalogue's
 // confirmation dialog and painted: the backup's title stands in bold white between the lines.
-#include "model/AssetCatalog.h"
-#include "model/CorvaneConnect.h"
-#include "model/DIRIExtensionManager.h"
-#include "model/DeviceState.h"
-#include "model/PresetBankModel.h"
-#include "model/RestoreController.h"
-#include "ui/dialogs/DialogFactory.h"
-#include "ui/dialogs/DialogSources.h"
-#include "ui/settings/RestoreDetail.h"
-#include "ui/settings/Settings.h"
+#include "application/assets/AssetCatalog.h"
+#include "application/assets/DIRIExtensionManager.h"
+#include "application/model/CorvaneConnect.h"
+#include "application/model/DeviceState.h"
+#include "application/model/PresetBankModel.h"
+#include "application/model/RestoreController.h"
+#include "application/ui/dialogs/DialogFactory.h"
+#include "application/ui/dialogs/DialogSources.h"
+#include "application/ui/settings/RestoreDetail.h"
+#include "application/ui/settings/Settings.h"
 
 #include "app-support/AnalyticsRecorder.h"
 #include "app-support/SimulatedUsbMonitor.h"
 #include "ui-support/GuiTest.h"
 
-#include "connect/ServiceSettings.h"
-#include "interface/SevoDeviceConnectionManager.h"
+#include "connect-client/connect/ServiceSettings.h"
+#include "sevo-sdk/interface/SevoDeviceConnectionManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "support/BackupRig.h"
 
-#include "model/PrivateTempFile.h"
+#include "application/model/PrivateTempFile.h"
 
 #include "app-support/AnalyticsRecorder.h"
 #include "app-support/SimulatedUsbMonitor.h"

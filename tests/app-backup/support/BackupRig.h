@@ -1,17 +1,17 @@
 #pragma once
 
-#include "model/BackupController.h"
-#include "model/CorvaneConnect.h"
-#include "model/DeviceState.h"
-#include "model/RestoreController.h"
-#include "ui/toolkit/ScopedConnection.h"
-#include "ui/toolkit/Signal.h"
+#include "application/model/BackupController.h"
+#include "application/model/CorvaneConnect.h"
+#include "application/model/DeviceState.h"
+#include "application/model/RestoreController.h"
+#include "application/support/ScopedConnection.h"
+#include "application/support/Signal.h"
 
 #include "app-support/BackupData.h"
 #include "support/FakeAccountService.h"
 #include "support/FakeBackupStore.h"
 
-#include "interface/SevoDeviceConnectionManager.h"
+#include "sevo-sdk/interface/SevoDeviceConnectionManager.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

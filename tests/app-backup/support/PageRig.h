@@ -2,9 +2,9 @@
 
 #include "support/BackupRig.h"
 
-#include "model/AssetCatalog.h"
-#include "model/PresetBankModel.h"
-#include "ui/settings/Settings.h"
+#include "application/assets/AssetCatalog.h"
+#include "application/model/PresetBankModel.h"
+#include "application/ui/settings/Settings.h"
 
 #include "amp-sim/ScopedAttachment.h"
 #include "amp-sim/SimAmplifier.h"

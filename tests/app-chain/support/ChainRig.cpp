@@ -1,8 +1,8 @@
 #include "support/ChainRig.h"
 
 #include "catalog/BuiltInTextTable.h"
-#include "events/UserActionCompleteEvent.h"
-#include "interface/SevoDeviceBase.h"
+#include "sevo-sdk/events/UserActionCompleteEvent.h"
+#include "sevo-sdk/interface/SevoDeviceBase.h"
 
 #include "ui-support/GuiTest.h"
 

@@ -3,10 +3,10 @@
 #include "amp-sim/ScopedAttachment.h"
 #include "amp-sim/SimAmplifier.h"
 #include "app-support/AnalyticsRecorder.h"
-#include "interface/SevoDeviceConnectionManager.h"
-#include "interface/SevoDeviceModelAccess.h"
-#include "model/SignalChain.h"
-#include "ui/toolkit/ObservableProperty.h"
+#include "application/model/SignalChain.h"
+#include "application/support/ObservableProperty.h"
+#include "sevo-sdk/interface/SevoDeviceConnectionManager.h"
+#include "sevo-sdk/interface/SevoDeviceModelAccess.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "model/AmpIndex.h"
-#include "model/CurrentSignalChainInfo.h"
-#include "model/SignalChainModel.h"
-#include "ui/toolkit/SignalConnection.h"
+#include "application/support/SignalConnection.h"
+#include "sevo-sdk/model/AmpIndex.h"
+#include "sevo-sdk/model/CurrentSignalChainInfo.h"
+#include "sevo-sdk/model/SignalChainModel.h"
 
 #include <nlohmann/json.hpp>
 

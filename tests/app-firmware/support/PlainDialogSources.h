@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/AssetCatalog.h"
-#include "ui/dialogs/DialogSources.h"
+#include "application/assets/AssetCatalog.h"
+#include "application/ui/dialogs/DialogSources.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "support/MessageThreadTest.h"
 
 #include "app-support/SimulatedUsbMonitor.h"
-#include "model/DeviceState.h"
+#include "application/model/DeviceState.h"
 
 #include "amp-sim/SimBus.h"
 #include "ui-support/GuiTest.h"

@@ -1,6 +1,6 @@
 #include "support/FakeAccountService.h"
 
-#include "connect/RedirectQuery.h"
+#include "connect-client/connect/RedirectQuery.h"
 
 #include <gtest/gtest.h>
 

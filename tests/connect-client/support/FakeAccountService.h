@@ -2,8 +2,8 @@
 
 #include "support/LoopbackServer.h"
 
-#include "connect/AccountClient.h"
-#include "connect/ServiceSettings.h"
+#include "connect-client/connect/AccountClient.h"
+#include "connect-client/connect/ServiceSettings.h"
 
 #include <future>
 #include <string>

@@ -1,7 +1,7 @@
 #include "sim-editor/SimComponentText.h"
 
-#include "ui/toolkit/AttributedLabel.h"
-#include "ui/toolkit/DrawableButton.h"
+#include "application/ui/toolkit/AttributedLabel.h"
+#include "application/ui/toolkit/DrawableButton.h"
 
 namespace kvex::sevo::test
 {

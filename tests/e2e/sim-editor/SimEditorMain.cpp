@@ -10,10 +10,10 @@
 #include "sim-editor/SimStateDump.h"
 
 #include "app-support/SimulatedUsbMonitor.h"
-#include "model/DeviceState.h"
+#include "application/model/DeviceState.h"
+#include "application/root/EditorMain.h"
+#include "application/root/SevoApplication.h"
 #include "ui-support/XLibraries.h"
-#include "ui/shell/EditorMain.h"
-#include "ui/shell/SevoApplication.h"
 
 #include "amp-sim/SimAmplifier.h"
 #include "amp-sim/SimBus.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/ResourceList.h"
+#include "application/assets/ResourceList.h"
 
 #include <filesystem>
 #include <map>

@@ -2,11 +2,11 @@
 
 #include "sim-editor/SimSeed.h"
 
-#include "model/App.h"
-#include "model/DeviceState.h"
-#include "ui/shell/CorvaneStandaloneWindow.h"
-#include "ui/shell/ShellRootView.h"
-#include "ui/toolkit/DialogComponent.h"
+#include "application/model/DeviceState.h"
+#include "application/root/App.h"
+#include "application/root/CorvaneStandaloneWindow.h"
+#include "application/root/ShellRootView.h"
+#include "application/ui/toolkit/DialogComponent.h"
 
 #include "amp-sim/SimAmplifier.h"
 #include "amp-sim/UpdateModeDevice.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/toolkit/ScopedConnection.h"
+#include "application/support/ScopedConnection.h"
 
 #include "amp-sim/SimAmplifier.h"
 #include "amp-sim/SimBus.h"

@@ -7,8 +7,8 @@
 #include "amp-sim/SimAmplifier.h"
 #include "amp-sim/SimBus.h"
 #include "amp-sim/UpdateModeDevice.h"
-#include "connect/ServiceSettings.h"
-#include "model/Firmware.h"
+#include "application/model/Firmware.h"
+#include "connect-client/connect/ServiceSettings.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,11 +1,11 @@
 #include "sim-editor/SimStateDump.h"
 
+#include "application/ui/chain/EffectSkeuoComponent.h"
+#include "application/ui/toolkit/CircularProgress.h"
+#include "application/ui/toolkit/Knob.h"
+#include "application/ui/toolkit/WindowEventQueue.h"
 #include "sim-editor/SimComponentText.h"
 #include "sim-editor/SimDeviceState.h"
-#include "ui/chain/EffectSkeuoComponent.h"
-#include "ui/toolkit/CircularProgress.h"
-#include "ui/toolkit/Knob.h"
-#include "ui/toolkit/WindowEventQueue.h"
 
 #include "amp-sim/SimAmplifier.h"
 #include "amp-sim/SimBus.h"

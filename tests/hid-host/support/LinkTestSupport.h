@@ -4,7 +4,7 @@
 #include "amp-sim/ScopedAttachment.h"
 #include "hid-host/QZMessageManager.h"
 
-#include "CorvaneMessageQZ.pb.h"
+#include "corvane-message/CorvaneMessageQZ.pb.h"
 
 #include <atomic>
 #include <chrono>

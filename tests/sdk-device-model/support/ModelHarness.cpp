@@ -1,9 +1,9 @@
 #include "support/ModelHarness.h"
 
-#include "model/EmptyPresets.h"
-#include "model/ParameterModelBase.h"
-#include "model/PresetNameQZ.h"
-#include "util/ISerializable.h"
+#include "sevo-sdk/model/EmptyPresets.h"
+#include "sevo-sdk/model/ParameterModelBase.h"
+#include "sevo-sdk/model/PresetNameQZ.h"
+#include "sevo-sdk/util/ISerializable.h"
 
 #include <nlohmann/json.hpp>
 

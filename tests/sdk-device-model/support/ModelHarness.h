@@ -1,8 +1,8 @@
 #pragma once
 
-#include "events/AllEvents.h"
-#include "events/EventHandler.h"
-#include "model/SevoDeviceModel.h"
+#include "sevo-sdk/events/AllEvents.h"
+#include "sevo-sdk/events/EventHandler.h"
+#include "sevo-sdk/model/SevoDeviceModel.h"
 
 #include <memory>
 #include <mutex>

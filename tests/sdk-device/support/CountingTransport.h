@@ -1,6 +1,6 @@
 #pragma once
 
-#include "messaging/IMessageTransport.h"
+#include "sevo-sdk/messaging/IMessageTransport.h"
 
 #include <chrono>
 #include <condition_variable>

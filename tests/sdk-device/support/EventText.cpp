@@ -1,6 +1,6 @@
 #include "support/EventText.h"
 
-#include "events/AllEvents.h"
+#include "sevo-sdk/events/AllEvents.h"
 
 #include <sstream>
 

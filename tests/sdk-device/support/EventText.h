@@ -1,6 +1,6 @@
 #pragma once
 
-#include "events/EventBase.h"
+#include "sevo-sdk/events/EventBase.h"
 
 #include <string>
 

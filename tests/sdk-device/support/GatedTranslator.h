@@ -1,9 +1,9 @@
 #pragma once
 
 #include "common/Waiting.h"
-#include "messaging/ICorvaneMessageTranslator.h"
+#include "sevo-sdk/messaging/ICorvaneMessageTranslator.h"
 
-#include "CorvaneMessageQZ.pb.h"
+#include "corvane-message/CorvaneMessageQZ.pb.h"
 
 #include <atomic>
 #include <memory>

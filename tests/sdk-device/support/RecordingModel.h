@@ -1,6 +1,6 @@
 #pragma once
 
-#include "interface/IDeviceModelSink.h"
+#include "sevo-sdk/interface/IDeviceModelSink.h"
 
 #include <condition_variable>
 #include <functional>

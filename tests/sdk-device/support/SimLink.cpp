@@ -1,7 +1,7 @@
 #include "support/SimLink.h"
 
 #include "hid-host/QZMessageManager.h"
-#include "messaging/QZMessageManagerWrapper.h"
+#include "sevo-sdk/messaging/QZMessageManagerWrapper.h"
 
 namespace devicetest
 {

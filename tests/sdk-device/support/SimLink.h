@@ -2,8 +2,8 @@
 
 #include "amp-sim/ScopedAttachment.h"
 #include "amp-sim/SimAmplifier.h"
-#include "messaging/CorvaneMessageTranslatorQZ.h"
-#include "messaging/MessageTransportQZ.h"
+#include "sevo-sdk/messaging/CorvaneMessageTranslatorQZ.h"
+#include "sevo-sdk/messaging/MessageTransportQZ.h"
 
 #include <cstdint>
 #include <memory>

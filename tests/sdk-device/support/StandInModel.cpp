@@ -1,11 +1,11 @@
 #include "support/StandInModel.h"
 
-#include "backup/BackupQZ.h"
-#include "events/AllEvents.h"
-#include "interface/SevoDeviceBaseEventHandler.h"
-#include "model/MutableGlobalSettingsModel.h"
-#include "model/PresetListModel.h"
-#include "model/SignalChainModel.h"
+#include "sevo-sdk/backup/BackupQZ.h"
+#include "sevo-sdk/events/AllEvents.h"
+#include "sevo-sdk/interface/SevoDeviceBaseEventHandler.h"
+#include "sevo-sdk/model/MutableGlobalSettingsModel.h"
+#include "sevo-sdk/model/PresetListModel.h"
+#include "sevo-sdk/model/SignalChainModel.h"
 #include "support/EventText.h"
 
 #include <nlohmann/json.hpp>

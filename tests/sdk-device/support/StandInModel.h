@@ -1,11 +1,11 @@
 #pragma once
 
-#include "events/EventHandler.h"
-#include "interface/IDeviceModelAccess.h"
-#include "model/Backup.h"
-#include "model/ModelObservable.h"
-#include "util/ReplaySubject.h"
-#include "util/Subject.h"
+#include "sevo-sdk/events/EventHandler.h"
+#include "sevo-sdk/interface/IDeviceModelAccess.h"
+#include "sevo-sdk/model/Backup.h"
+#include "sevo-sdk/model/ModelObservable.h"
+#include "sevo-sdk/util/ReplaySubject.h"
+#include "sevo-sdk/util/Subject.h"
 
 #include <atomic>
 #include <condition_variable>

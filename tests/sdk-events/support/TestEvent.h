@@ -1,6 +1,6 @@
 #pragma once
 
-#include "events/CommandEvent.h"
+#include "sevo-sdk/events/CommandEvent.h"
 
 #include <atomic>
 #include <memory>

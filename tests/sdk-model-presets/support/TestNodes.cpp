@@ -1,6 +1,6 @@
 #include "support/TestNodes.h"
 
-#include "model/ParameterModelFactory.h"
+#include "sevo-sdk/model/ParameterModelFactory.h"
 
 namespace testsupport
 {

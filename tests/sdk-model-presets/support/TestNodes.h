@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/NodeModel.h"
+#include "sevo-sdk/model/NodeModel.h"
 
 #include <nlohmann/json.hpp>
 

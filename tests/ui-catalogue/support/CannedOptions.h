@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/toolkit/DialogOptions.h"
+#include "application/ui/toolkit/DialogOptions.h"
 
 namespace kvex::sevo::test
 {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "interface/ISevoDevice.h"
-#include "interface/ISevoDeviceDataSource.h"
-#include "model/FactoryPresetsModel.h"
+#include "sevo-sdk/interface/ISevoDevice.h"
+#include "sevo-sdk/interface/ISevoDeviceDataSource.h"
+#include "sevo-sdk/model/FactoryPresetsModel.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "support/FakeSources.h"
 
-#include "model/PresetNameQZ.h"
+#include "sevo-sdk/model/PresetNameQZ.h"
 
 namespace kvex::sevo::test
 {

@@ -2,9 +2,9 @@
 
 #include "support/FakeDevice.h"
 
-#include "model/AssetCatalog.h"
-#include "model/DIRIExtensionManager.h"
-#include "ui/dialogs/DialogSources.h"
+#include "application/assets/AssetCatalog.h"
+#include "application/assets/DIRIExtensionManager.h"
+#include "application/ui/dialogs/DialogSources.h"
 
 #include <memory>
 #include <string>

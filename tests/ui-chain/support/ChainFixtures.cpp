@@ -1,8 +1,8 @@
 #include "support/ChainFixtures.h"
 
 #include "app-support/AnalyticsRecorder.h"
-#include "model/NodeModelFactory.h"
-#include "model/ParameterModelFactory.h"
+#include "sevo-sdk/model/NodeModelFactory.h"
+#include "sevo-sdk/model/ParameterModelFactory.h"
 #include "ui-support/GuiTest.h"
 
 #include <nlohmann/json.hpp>

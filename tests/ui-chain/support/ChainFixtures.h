@@ -3,10 +3,10 @@
 // What the chain view tests share: the built-in pictures and looks (built once per binary), nodes
 // of the built-in units or of made-up ones, and chains of them.
 
-#include "model/AssetCatalog.h"
-#include "model/DIRIExtensionManager.h"
-#include "model/MutableSignalChainModel.h"
-#include "model/NodeModel.h"
+#include "application/assets/AssetCatalog.h"
+#include "application/assets/DIRIExtensionManager.h"
+#include "sevo-sdk/model/MutableSignalChainModel.h"
+#include "sevo-sdk/model/NodeModel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

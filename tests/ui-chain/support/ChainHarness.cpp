@@ -3,8 +3,8 @@
 #include "support/ChainFixtures.h"
 
 #include "app-support/AnalyticsRecorder.h"
-#include "events/ParamTypeEvent.h"
-#include "model/NodeTree.h"
+#include "application/model/NodeTree.h"
+#include "sevo-sdk/events/ParamTypeEvent.h"
 #include "ui-support/GuiTest.h"
 
 #include <cstdint>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "interface/SevoDeviceConnectionManager.h"
-#include "interface/SevoDeviceModelAccess.h"
-#include "model/MutableSignalChainModel.h"
-#include "model/SignalChain.h"
-#include "ui/toolkit/ObservableProperty.h"
+#include "application/model/SignalChain.h"
+#include "application/support/ObservableProperty.h"
+#include "sevo-sdk/interface/SevoDeviceConnectionManager.h"
+#include "sevo-sdk/interface/SevoDeviceModelAccess.h"
+#include "sevo-sdk/model/MutableSignalChainModel.h"
 
 #include <memory>
 #include <mutex>

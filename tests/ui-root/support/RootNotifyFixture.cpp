@@ -1,8 +1,8 @@
 #include "support/RootNotifyFixture.h"
 
 #include "app-support/SimulatedUsbMonitor.h"
-#include "ui/toolkit/DialogResult.h"
-#include "ui/toolkit/ModalDialogComponent.h"
+#include "application/ui/toolkit/DialogResult.h"
+#include "application/ui/toolkit/ModalDialogComponent.h"
 
 #include "amp-sim/SimBus.h"
 #include "ui-support/GuiTest.h"

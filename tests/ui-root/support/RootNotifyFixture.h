@@ -2,10 +2,10 @@
 
 #include "app-support/AnalyticsRecorder.h"
 #include "app-support/RecordingUrlLauncher.h"
-#include "model/App.h"
-#include "ui/shell/RootLevelComponent.h"
-#include "ui/toolkit/DialogComponent.h"
-#include "ui/toolkit/ScopedConnection.h"
+#include "application/root/App.h"
+#include "application/root/RootLevelComponent.h"
+#include "application/support/ScopedConnection.h"
+#include "application/ui/toolkit/DialogComponent.h"
 
 #include <gtest/gtest.h>
 

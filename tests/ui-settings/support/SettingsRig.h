@@ -3,9 +3,9 @@
 #include "amp-sim/ScopedAttachment.h"
 #include "amp-sim/SimAmplifier.h"
 
-#include "interface/SevoDeviceConnectionManager.h"
-#include "model/PresetBankModel.h"
-#include "ui/settings/Settings.h"
+#include "application/model/PresetBankModel.h"
+#include "application/ui/settings/Settings.h"
+#include "sevo-sdk/interface/SevoDeviceConnectionManager.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,9 +1,9 @@
-#include "interface/SevoDeviceConnectionManager.h"
-#include "model/PresetBankModel.h"
+#include "application/model/PresetBankModel.h"
+#include "sevo-sdk/interface/SevoDeviceConnectionManager.h"
 
+#include "application/ui/settings/Settings.h"
+#include "application/ui/settings/UsbGainRow.h"
 #include "ui-support/GuiTest.h"
-#include "ui/settings/Settings.h"
-#include "ui/settings/UsbGainRow.h"
 
 #include <gtest/gtest.h>
 

@@ -5,13 +5,13 @@
 
 #include "amp-sim/ScopedAttachment.h"
 #include "amp-sim/SimAmplifier.h"
-#include "interface/SevoDeviceConnectionManager.h"
-#include "model/AssetCatalog.h"
-#include "model/DeviceState.h"
-#include "model/Navigation.h"
-#include "model/PresetBankModel.h"
-#include "model/SignalChain.h"
-#include "ui/shell/DeviceListViewModel.h"
+#include "application/assets/AssetCatalog.h"
+#include "application/model/DeviceState.h"
+#include "application/model/Navigation.h"
+#include "application/model/PresetBankModel.h"
+#include "application/model/SignalChain.h"
+#include "application/ui/shell/DeviceListViewModel.h"
+#include "sevo-sdk/interface/SevoDeviceConnectionManager.h"
 
 #include <gtest/gtest.h>
 

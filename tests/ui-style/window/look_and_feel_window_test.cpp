@@ -1,5 +1,5 @@
-#include "ui/toolkit/Palette.h"
-#include "ui/toolkit/SevoLookAndFeel.h"
+#include "application/ui/toolkit/Palette.h"
+#include "application/ui/toolkit/SevoLookAndFeel.h"
 
 #include "ui-support/GuiTest.h"
 

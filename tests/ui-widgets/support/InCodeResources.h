@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/AssetCatalog.h"
-#include "model/ResourceList.h"
+#include "application/assets/AssetCatalog.h"
+#include "application/assets/ResourceList.h"
 
 #include <juce_graphics/juce_graphics.h>
 

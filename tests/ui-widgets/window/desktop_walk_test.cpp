@@ -1,5 +1,5 @@
+#include "application/ui/toolkit/InfoTracker.h"
 #include "ui-support/GuiTest.h"
-#include "ui/toolkit/InfoTracker.h"
 
 #include <gtest/gtest.h>
 

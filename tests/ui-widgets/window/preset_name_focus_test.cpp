@@ -1,7 +1,7 @@
+#include "application/ui/toolkit/PresetNameField.h"
 #include "ui-support/GuiTest.h"
-#include "ui/toolkit/PresetNameField.h"
 
-#include "model/PresetNameQZ.h"
+#include "sevo-sdk/model/PresetNameQZ.h"
 
 #include <gtest/gtest.h>
 

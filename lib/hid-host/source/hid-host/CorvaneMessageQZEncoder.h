@@ -2,7 +2,7 @@
 
 #include "hid-host/ByteBuffer.h"
 
-#include "CorvaneMessageQZ.pb.h"
+#include "corvane-message/CorvaneMessageQZ.pb.h"
 
 #include <cstdint>
 #include <memory>

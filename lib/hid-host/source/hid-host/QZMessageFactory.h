@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CorvaneMessageQZ.pb.h"
+#include "corvane-message/CorvaneMessageQZ.pb.h"
 
 #include <cstdint>
 #include <memory>

@@ -8,7 +8,7 @@
 #include "hid-host/HidApiLifetime.h"
 #include "hid-host/QZDeviceEntry.h"
 
-#include "CorvaneMessageQZ.pb.h"
+#include "corvane-message/CorvaneMessageQZ.pb.h"
 
 #include <hidapi.h>
 

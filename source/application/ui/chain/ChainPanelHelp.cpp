@@ -1,4 +1,4 @@
-#include "ui/chain/ChainPanelHelp.h"
+#include "application/ui/chain/ChainPanelHelp.h"
 
 namespace kvex::sevo::ui
 {

@@ -1,6 +1,6 @@
-#include "ui/chain/ChainSections.h"
+#include "application/ui/chain/ChainSections.h"
 
-#include "ui/chain/ChainPanelHelp.h"
+#include "application/ui/chain/ChainPanelHelp.h"
 
 namespace kvex::sevo::ui
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/chain/SignalChainBadge.h"
-#include "ui/toolkit/ScopedConnectionList.h"
+#include "application/support/ScopedConnectionList.h"
+#include "application/ui/chain/SignalChainBadge.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

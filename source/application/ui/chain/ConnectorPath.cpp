@@ -1,4 +1,4 @@
-#include "ui/chain/ConnectorPath.h"
+#include "application/ui/chain/ConnectorPath.h"
 
 namespace kvex::sevo::ui
 {

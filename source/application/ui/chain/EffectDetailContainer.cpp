@@ -1,16 +1,16 @@
-#include "ui/chain/EffectDetailContainer.h"
+#include "application/ui/chain/EffectDetailContainer.h"
 
-#include "analytics/Analytics.h"
-#include "model/AssetCatalog.h"
-#include "model/NodeModel.h"
-#include "model/SignalChain.h"
-#include "ui/toolkit/Fonts.h"
-#include "ui/toolkit/Knob.h"
-#include "ui/toolkit/LabelPlacement.h"
-#include "ui/toolkit/ParameterInputFilter.h"
-#include "ui/toolkit/StyleHelpers.h"
-#include "util/Logging.h"
-#include "util/TextUtilities.h"
+#include "application/assets/AssetCatalog.h"
+#include "application/model/SignalChain.h"
+#include "application/ui/toolkit/Fonts.h"
+#include "application/ui/toolkit/Knob.h"
+#include "application/ui/toolkit/LabelPlacement.h"
+#include "application/ui/toolkit/ParameterInputFilter.h"
+#include "application/ui/toolkit/StyleHelpers.h"
+#include "connect-client/analytics/Analytics.h"
+#include "sevo-sdk/model/NodeModel.h"
+#include "sevo-sdk/util/Logging.h"
+#include "sevo-sdk/util/TextUtilities.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "ui/chain/EffectSkeuoComponent.h"
-#include "ui/chain/ValueEntryLabel.h"
-#include "ui/toolkit/CorvaneComponent.h"
-#include "ui/toolkit/DrawableButton.h"
-#include "ui/toolkit/InterceptorComponent.h"
-#include "ui/toolkit/ObservableProperty.h"
-#include "ui/toolkit/ScopedConnectionList.h"
-#include "ui/toolkit/Signal.h"
+#include "application/support/ObservableProperty.h"
+#include "application/support/ScopedConnectionList.h"
+#include "application/support/Signal.h"
+#include "application/ui/chain/EffectSkeuoComponent.h"
+#include "application/ui/chain/ValueEntryLabel.h"
+#include "application/ui/toolkit/CorvaneComponent.h"
+#include "application/ui/toolkit/DrawableButton.h"
+#include "application/ui/toolkit/InterceptorComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

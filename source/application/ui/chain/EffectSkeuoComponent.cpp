@@ -1,14 +1,14 @@
-#include "ui/chain/EffectSkeuoComponent.h"
+#include "application/ui/chain/EffectSkeuoComponent.h"
 
-#include "model/DIRIExtensionManager.h"
-#include "model/DecodedImageCache.h"
-#include "model/NodeModel.h"
-#include "model/NodeObject.h"
-#include "model/ParameterModelBase.h"
-#include "module_layout/SkeuoLayout.h"
-#include "ui/toolkit/KnobGeometry.h"
-#include "util/Logging.h"
-#include "util/TextUtilities.h"
+#include "application/assets/DIRIExtensionManager.h"
+#include "application/assets/DecodedImageCache.h"
+#include "application/assets/module_layout/SkeuoLayout.h"
+#include "application/model/NodeObject.h"
+#include "application/ui/toolkit/KnobGeometry.h"
+#include "sevo-sdk/model/NodeModel.h"
+#include "sevo-sdk/model/ParameterModelBase.h"
+#include "sevo-sdk/util/Logging.h"
+#include "sevo-sdk/util/TextUtilities.h"
 
 #include <algorithm>
 #include <cmath>

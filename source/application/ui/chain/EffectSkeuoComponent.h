@@ -1,13 +1,13 @@
 #pragma once
 
-#include "ui/toolkit/ContextMenuGesture.h"
-#include "ui/toolkit/CorvaneComponent.h"
-#include "ui/toolkit/EmptyPedal.h"
-#include "ui/toolkit/ImageToggle.h"
-#include "ui/toolkit/Knob.h"
-#include "ui/toolkit/KnobLayout.h"
-#include "ui/toolkit/ScaleableLabel.h"
-#include "ui/toolkit/ScopedConnectionList.h"
+#include "application/support/ScopedConnectionList.h"
+#include "application/ui/toolkit/ContextMenuGesture.h"
+#include "application/ui/toolkit/CorvaneComponent.h"
+#include "application/ui/toolkit/EmptyPedal.h"
+#include "application/ui/toolkit/ImageToggle.h"
+#include "application/ui/toolkit/Knob.h"
+#include "application/ui/toolkit/KnobLayout.h"
+#include "application/ui/toolkit/ScaleableLabel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,6 +1,6 @@
-#include "ui/chain/SignalChainBadge.h"
+#include "application/ui/chain/SignalChainBadge.h"
 
-#include "ui/toolkit/Fonts.h"
+#include "application/ui/toolkit/Fonts.h"
 
 namespace kvex::sevo::ui
 {

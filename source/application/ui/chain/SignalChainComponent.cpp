@@ -1,8 +1,8 @@
-#include "ui/chain/SignalChainComponent.h"
+#include "application/ui/chain/SignalChainComponent.h"
 
-#include "model/NodeModel.h"
-#include "model/NodeObject.h"
-#include "util/Logging.h"
+#include "application/model/NodeObject.h"
+#include "sevo-sdk/model/NodeModel.h"
+#include "sevo-sdk/util/Logging.h"
 
 #include <algorithm>
 #include <exception>

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "model/NodeState.h"
-#include "model/SignalChain.h"
-#include "ui/chain/ConnectorPath.h"
-#include "ui/chain/EffectSkeuoComponent.h"
-#include "ui/toolkit/CorvaneComponent.h"
-#include "ui/toolkit/DrawableComponent.h"
-#include "ui/toolkit/ObservableProperty.h"
-#include "ui/toolkit/ScopedConnectionList.h"
-#include "ui/toolkit/Signal.h"
+#include "application/model/NodeState.h"
+#include "application/model/SignalChain.h"
+#include "application/support/ObservableProperty.h"
+#include "application/support/ScopedConnectionList.h"
+#include "application/support/Signal.h"
+#include "application/ui/chain/ConnectorPath.h"
+#include "application/ui/chain/EffectSkeuoComponent.h"
+#include "application/ui/toolkit/CorvaneComponent.h"
+#include "application/ui/toolkit/DrawableComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,4 +1,4 @@
-#include "ui/chain/SignalChainLandscape.h"
+#include "application/ui/chain/SignalChainLandscape.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "ui/chain/SignalChainOverview.h"
+#include "application/ui/chain/SignalChainOverview.h"
 
 #include <algorithm>
 

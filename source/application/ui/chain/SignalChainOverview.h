@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/chain/SignalChainLandscape.h"
-#include "ui/chain/SignalChainPanel.h"
-#include "ui/toolkit/ScopedConnectionList.h"
+#include "application/support/ScopedConnectionList.h"
+#include "application/ui/chain/SignalChainLandscape.h"
+#include "application/ui/chain/SignalChainPanel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/chain/ChainSections.h"
-#include "ui/chain/SignalChainComponent.h"
-#include "ui/toolkit/CorvaneComponent.h"
+#include "application/ui/chain/ChainSections.h"
+#include "application/ui/chain/SignalChainComponent.h"
+#include "application/ui/toolkit/CorvaneComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

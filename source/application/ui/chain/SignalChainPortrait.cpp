@@ -1,4 +1,4 @@
-#include "ui/chain/SignalChainPortrait.h"
+#include "application/ui/chain/SignalChainPortrait.h"
 
 namespace kvex::sevo::ui
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/chain/SignalChainComponent.h"
+#include "application/ui/chain/SignalChainComponent.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "ui/chain/SignalChainSidebar.h"
+#include "application/ui/chain/SignalChainSidebar.h"
 
-#include "ui/toolkit/Fonts.h"
-#include "ui/toolkit/LabelPlacement.h"
+#include "application/ui/toolkit/Fonts.h"
+#include "application/ui/toolkit/LabelPlacement.h"
 
 namespace kvex::sevo::ui
 {

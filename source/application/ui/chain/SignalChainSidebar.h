@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/chain/SignalChainPanel.h"
-#include "ui/chain/SignalChainPortrait.h"
-#include "ui/toolkit/ScopedConnectionList.h"
+#include "application/support/ScopedConnectionList.h"
+#include "application/ui/chain/SignalChainPanel.h"
+#include "application/ui/chain/SignalChainPortrait.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,4 +1,4 @@
-#include "ui/chain/ValueEntryLabel.h"
+#include "application/ui/chain/ValueEntryLabel.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/toolkit/TooltipLabel.h"
+#include "application/ui/toolkit/TooltipLabel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,8 +1,8 @@
-#include "ui/dialogs/AmpPresetSelectDialog.h"
+#include "application/ui/dialogs/AmpPresetSelectDialog.h"
 
-#include "ui/toolkit/DialogResult.h"
-#include "ui/toolkit/Fonts.h"
-#include "ui/toolkit/Palette.h"
+#include "application/ui/toolkit/DialogResult.h"
+#include "application/ui/toolkit/Fonts.h"
+#include "application/ui/toolkit/Palette.h"
 
 namespace kvex::sevo::ui
 {

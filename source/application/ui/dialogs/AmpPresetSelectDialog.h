@@ -1,12 +1,12 @@
 #pragma once
 
-#include "ui/toolkit/DialogComponent.h"
-#include "ui/toolkit/ListView.h"
-#include "ui/toolkit/PresetListItemObject.h"
-#include "ui/toolkit/ScopedConnection.h"
-#include "ui/toolkit/SlotListViewModel.h"
+#include "application/support/ScopedConnection.h"
+#include "application/ui/toolkit/DialogComponent.h"
+#include "application/ui/toolkit/ListView.h"
+#include "application/ui/toolkit/PresetListItemObject.h"
+#include "application/ui/toolkit/SlotListViewModel.h"
 
-#include "model/AmpIndex.h"
+#include "sevo-sdk/model/AmpIndex.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
-#include "ui/dialogs/BackupDialogComponent.h"
+#include "application/ui/dialogs/BackupDialogComponent.h"
 
-#include "ui/toolkit/DialogResult.h"
-#include "ui/toolkit/Fonts.h"
+#include "application/ui/toolkit/DialogResult.h"
+#include "application/ui/toolkit/Fonts.h"
 
 namespace kvex::sevo::ui
 {

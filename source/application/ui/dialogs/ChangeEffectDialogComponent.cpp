@@ -1,9 +1,9 @@
-#include "ui/dialogs/ChangeEffectDialogComponent.h"
+#include "application/ui/dialogs/ChangeEffectDialogComponent.h"
 
-#include "model/AssetCatalog.h"
-#include "ui/toolkit/DialogResult.h"
-#include "ui/toolkit/Fonts.h"
-#include "ui/toolkit/Palette.h"
+#include "application/assets/AssetCatalog.h"
+#include "application/ui/toolkit/DialogResult.h"
+#include "application/ui/toolkit/Fonts.h"
+#include "application/ui/toolkit/Palette.h"
 
 namespace kvex::sevo::ui
 {

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "ui/dialogs/SwapListViewModel.h"
-#include "ui/dialogs/SwapOption.h"
-#include "ui/toolkit/DelayedExecute.h"
-#include "ui/toolkit/DialogComponent.h"
-#include "ui/toolkit/ListView.h"
-#include "ui/toolkit/ScopedConnection.h"
+#include "application/support/ScopedConnection.h"
+#include "application/ui/dialogs/SwapListViewModel.h"
+#include "application/ui/dialogs/SwapOption.h"
+#include "application/ui/toolkit/DelayedExecute.h"
+#include "application/ui/toolkit/DialogComponent.h"
+#include "application/ui/toolkit/ListView.h"
 
 #include <string>
 #include <vector>

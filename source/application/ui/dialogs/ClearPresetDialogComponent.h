@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/toolkit/DialogComponent.h"
+#include "application/ui/toolkit/DialogComponent.h"
 
-#include "model/AmpIndex.h"
+#include "sevo-sdk/model/AmpIndex.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
-#include "ui/dialogs/ConnectionDialogComponent.h"
+#include "application/ui/dialogs/ConnectionDialogComponent.h"
 
-#include "analytics/Analytics.h"
-#include "model/AssetCatalog.h"
-#include "ui/toolkit/DialogResult.h"
-#include "ui/toolkit/Fonts.h"
+#include "application/assets/AssetCatalog.h"
+#include "application/ui/toolkit/DialogResult.h"
+#include "application/ui/toolkit/Fonts.h"
+#include "connect-client/analytics/Analytics.h"
 
 namespace kvex::sevo::ui
 {

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "ui/dialogs/ConnectionListViewModel.h"
-#include "ui/toolkit/DialogComponent.h"
-#include "ui/toolkit/DrawableComponent.h"
-#include "ui/toolkit/ListView.h"
-#include "ui/toolkit/ObservableProperty.h"
-#include "ui/toolkit/ScopedConnectionList.h"
+#include "application/support/ObservableProperty.h"
+#include "application/support/ScopedConnectionList.h"
+#include "application/ui/dialogs/ConnectionListViewModel.h"
+#include "application/ui/toolkit/DialogComponent.h"
+#include "application/ui/toolkit/DrawableComponent.h"
+#include "application/ui/toolkit/ListView.h"
 
-#include "model/DeviceInfo.h"
+#include "sevo-sdk/model/DeviceInfo.h"
 
 #include <memory>
 #include <vector>

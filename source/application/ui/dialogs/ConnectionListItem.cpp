@@ -1,6 +1,6 @@
-#include "ui/dialogs/ConnectionListItem.h"
+#include "application/ui/dialogs/ConnectionListItem.h"
 
-#include "ui/toolkit/Fonts.h"
+#include "application/ui/toolkit/Fonts.h"
 
 namespace kvex::sevo::ui
 {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/toolkit/ObservableProperty.h"
+#include "application/support/ObservableProperty.h"
 
-#include "model/DeviceInfo.h"
+#include "sevo-sdk/model/DeviceInfo.h"
 
 #include <juce_graphics/juce_graphics.h>
 

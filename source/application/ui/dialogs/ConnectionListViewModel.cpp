@@ -1,4 +1,4 @@
-#include "ui/dialogs/ConnectionListViewModel.h"
+#include "application/ui/dialogs/ConnectionListViewModel.h"
 
 namespace kvex::sevo::ui
 {

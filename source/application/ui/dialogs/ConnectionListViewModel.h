@@ -1,11 +1,11 @@
 #pragma once
 
-#include "ui/dialogs/ConnectionListItem.h"
-#include "ui/dialogs/ConnectionListItemObject.h"
-#include "ui/dialogs/PictureListViewModel.h"
-#include "ui/toolkit/ObservableProperty.h"
+#include "application/support/ObservableProperty.h"
+#include "application/ui/dialogs/ConnectionListItem.h"
+#include "application/ui/dialogs/ConnectionListItemObject.h"
+#include "application/ui/dialogs/PictureListViewModel.h"
 
-#include "model/DeviceInfo.h"
+#include "sevo-sdk/model/DeviceInfo.h"
 
 #include <memory>
 

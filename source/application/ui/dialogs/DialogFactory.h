@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/toolkit/DialogComponent.h"
-#include "ui/toolkit/DialogOptions.h"
+#include "application/ui/toolkit/DialogComponent.h"
+#include "application/ui/toolkit/DialogOptions.h"
 
 #include <functional>
 #include <memory>

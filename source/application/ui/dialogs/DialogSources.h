@@ -1,15 +1,15 @@
 #pragma once
 
-#include "ui/toolkit/ObservableProperty.h"
-#include "ui/toolkit/PresetListItemObject.h"
-#include "ui/toolkit/WebPageOpener.h"
+#include "application/platform/WebPageOpener.h"
+#include "application/support/ObservableProperty.h"
+#include "application/ui/toolkit/PresetListItemObject.h"
 
-#include "interface/ISevoDevice.h"
-#include "interface/ISevoDeviceDataSource.h"
-#include "model/AmpIndex.h"
-#include "model/DeviceInfo.h"
-#include "model/NodeModelChainer.h"
-#include "model/PresetName.h"
+#include "sevo-sdk/interface/ISevoDevice.h"
+#include "sevo-sdk/interface/ISevoDeviceDataSource.h"
+#include "sevo-sdk/model/AmpIndex.h"
+#include "sevo-sdk/model/DeviceInfo.h"
+#include "sevo-sdk/model/NodeModelChainer.h"
+#include "sevo-sdk/model/PresetName.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/toolkit/DialogComponent.h"
+#include "application/ui/toolkit/DialogComponent.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "ui/dialogs/PictureListItem.h"
+#include "application/ui/dialogs/PictureListItem.h"
 
-#include "ui/toolkit/Bindings.h"
+#include "application/ui/toolkit/Bindings.h"
 
 namespace kvex::sevo::ui
 {

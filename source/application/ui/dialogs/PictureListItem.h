@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ui/toolkit/DrawableComponent.h"
-#include "ui/toolkit/ListItem.h"
-#include "ui/toolkit/ObservableProperty.h"
-#include "ui/toolkit/ScopedConnectionList.h"
+#include "application/support/ObservableProperty.h"
+#include "application/support/ScopedConnectionList.h"
+#include "application/ui/toolkit/DrawableComponent.h"
+#include "application/ui/toolkit/ListItem.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

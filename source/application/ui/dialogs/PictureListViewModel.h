@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ui/dialogs/PictureListItem.h"
-#include "ui/toolkit/ListViewModel.h"
+#include "application/ui/dialogs/PictureListItem.h"
+#include "application/ui/toolkit/ListViewModel.h"
 
-#include "model/AssetCatalog.h"
+#include "application/assets/AssetCatalog.h"
 
 #include <memory>
 #include <type_traits>

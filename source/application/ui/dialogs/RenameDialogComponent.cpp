@@ -1,6 +1,6 @@
-#include "ui/dialogs/RenameDialogComponent.h"
+#include "application/ui/dialogs/RenameDialogComponent.h"
 
-#include "ui/toolkit/DialogResult.h"
+#include "application/ui/toolkit/DialogResult.h"
 
 namespace kvex::sevo::ui
 {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ui/toolkit/DialogComponent.h"
-#include "ui/toolkit/PresetNameField.h"
+#include "application/ui/toolkit/DialogComponent.h"
+#include "application/ui/toolkit/PresetNameField.h"
 
-#include "model/PresetName.h"
+#include "sevo-sdk/model/PresetName.h"
 
 #include <memory>
 #include <string>

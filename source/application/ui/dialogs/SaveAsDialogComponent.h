@@ -1,14 +1,14 @@
 #pragma once
 
-#include "ui/toolkit/DialogComponent.h"
-#include "ui/toolkit/ListView.h"
-#include "ui/toolkit/PresetListItemObject.h"
-#include "ui/toolkit/PresetNameField.h"
-#include "ui/toolkit/ScopedConnectionList.h"
-#include "ui/toolkit/SlotListViewModel.h"
+#include "application/support/ScopedConnectionList.h"
+#include "application/ui/toolkit/DialogComponent.h"
+#include "application/ui/toolkit/ListView.h"
+#include "application/ui/toolkit/PresetListItemObject.h"
+#include "application/ui/toolkit/PresetNameField.h"
+#include "application/ui/toolkit/SlotListViewModel.h"
 
-#include "model/AmpIndex.h"
-#include "model/PresetName.h"
+#include "sevo-sdk/model/AmpIndex.h"
+#include "sevo-sdk/model/PresetName.h"
 
 #include <memory>
 #include <string>

@@ -1,8 +1,8 @@
-#include "ui/dialogs/SwapListItem.h"
+#include "application/ui/dialogs/SwapListItem.h"
 
-#include "ui/toolkit/Bindings.h"
-#include "ui/toolkit/Fonts.h"
-#include "ui/toolkit/Palette.h"
+#include "application/ui/toolkit/Bindings.h"
+#include "application/ui/toolkit/Fonts.h"
+#include "application/ui/toolkit/Palette.h"
 
 namespace kvex::sevo::ui
 {

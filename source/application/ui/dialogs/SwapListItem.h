@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/dialogs/PictureListItem.h"
-#include "ui/dialogs/SwapListItemObject.h"
-#include "ui/toolkit/ObservableProperty.h"
+#include "application/support/ObservableProperty.h"
+#include "application/ui/dialogs/PictureListItem.h"
+#include "application/ui/dialogs/SwapListItemObject.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

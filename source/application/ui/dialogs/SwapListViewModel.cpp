@@ -1,4 +1,4 @@
-#include "ui/dialogs/SwapListViewModel.h"
+#include "application/ui/dialogs/SwapListViewModel.h"
 
 namespace kvex::sevo::ui
 {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/dialogs/PictureListViewModel.h"
-#include "ui/dialogs/SwapListItem.h"
-#include "ui/dialogs/SwapListItemObject.h"
+#include "application/ui/dialogs/PictureListViewModel.h"
+#include "application/ui/dialogs/SwapListItem.h"
+#include "application/ui/dialogs/SwapListItemObject.h"
 
 namespace kvex::sevo::ui
 {

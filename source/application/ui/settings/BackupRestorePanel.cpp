@@ -1,10 +1,10 @@
-#include "ui/settings/BackupRestorePanel.h"
+#include "application/ui/settings/BackupRestorePanel.h"
 
-#include "model/AssetCatalog.h"
-#include "model/BackupController.h"
-#include "model/RestoreController.h"
-#include "ui/settings/Settings.h"
-#include "ui/toolkit/Fonts.h"
+#include "application/assets/AssetCatalog.h"
+#include "application/model/BackupController.h"
+#include "application/model/RestoreController.h"
+#include "application/ui/settings/Settings.h"
+#include "application/ui/toolkit/Fonts.h"
 
 namespace kvex::sevo::ui
 {

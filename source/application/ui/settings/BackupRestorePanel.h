@@ -1,15 +1,15 @@
 #pragma once
 
-#include "ui/settings/NoBackups.h"
-#include "ui/settings/RestoreDetail.h"
-#include "ui/settings/RestoreList.h"
-#include "ui/settings/SettingDetailHeader.h"
-#include "ui/settings/SpinnerPanel.h"
-#include "ui/shell/SwappableComponent.h"
-#include "ui/toolkit/CorvaneComponent.h"
-#include "ui/toolkit/DrawableButton.h"
-#include "ui/toolkit/LinearLayout.h"
-#include "ui/toolkit/ScopedConnectionList.h"
+#include "application/support/ScopedConnectionList.h"
+#include "application/ui/settings/NoBackups.h"
+#include "application/ui/settings/RestoreDetail.h"
+#include "application/ui/settings/RestoreList.h"
+#include "application/ui/settings/SettingDetailHeader.h"
+#include "application/ui/settings/SpinnerPanel.h"
+#include "application/ui/toolkit/CorvaneComponent.h"
+#include "application/ui/toolkit/DrawableButton.h"
+#include "application/ui/toolkit/LinearLayout.h"
+#include "application/ui/toolkit/SwappableComponent.h"
 
 namespace kvex::sevo::ui
 {

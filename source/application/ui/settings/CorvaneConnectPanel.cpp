@@ -1,6 +1,6 @@
-#include "ui/settings/CorvaneConnectPanel.h"
+#include "application/ui/settings/CorvaneConnectPanel.h"
 
-#include "ui/toolkit/Fonts.h"
+#include "application/ui/toolkit/Fonts.h"
 
 namespace kvex::sevo::ui
 {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "model/CorvaneConnect.h"
-#include "ui/settings/SettingsRow.h"
-#include "ui/toolkit/ObservableProperty.h"
-#include "ui/toolkit/ScopedConnectionList.h"
+#include "application/model/CorvaneConnect.h"
+#include "application/support/ObservableProperty.h"
+#include "application/support/ScopedConnectionList.h"
+#include "application/ui/settings/SettingsRow.h"
 
 #include <string>
 

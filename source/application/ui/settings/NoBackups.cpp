@@ -1,7 +1,7 @@
-#include "ui/settings/NoBackups.h"
+#include "application/ui/settings/NoBackups.h"
 
-#include "model/AssetCatalog.h"
-#include "ui/toolkit/Fonts.h"
+#include "application/assets/AssetCatalog.h"
+#include "application/ui/toolkit/Fonts.h"
 
 namespace kvex::sevo::ui
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/toolkit/CorvaneComponent.h"
-#include "ui/toolkit/LinearLayout.h"
+#include "application/ui/toolkit/CorvaneComponent.h"
+#include "application/ui/toolkit/LinearLayout.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,9 +1,9 @@
-#include "ui/settings/QASlotsPanel.h"
+#include "application/ui/settings/QASlotsPanel.h"
 
-#include "model/AssetCatalog.h"
-#include "ui/settings/Settings.h"
-#include "ui/toolkit/Fonts.h"
-#include "ui/toolkit/LabelPlacement.h"
+#include "application/assets/AssetCatalog.h"
+#include "application/ui/settings/Settings.h"
+#include "application/ui/toolkit/Fonts.h"
+#include "application/ui/toolkit/LabelPlacement.h"
 
 namespace kvex::sevo::ui
 {

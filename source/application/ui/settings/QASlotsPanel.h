@@ -1,10 +1,10 @@
 #pragma once
 
-#include "ui/settings/SettingDetailHeader.h"
-#include "ui/toolkit/CorvaneComponent.h"
-#include "ui/toolkit/DrawableButton.h"
-#include "ui/toolkit/LinearLayout.h"
-#include "ui/toolkit/ScopedConnectionList.h"
+#include "application/support/ScopedConnectionList.h"
+#include "application/ui/settings/SettingDetailHeader.h"
+#include "application/ui/toolkit/CorvaneComponent.h"
+#include "application/ui/toolkit/DrawableButton.h"
+#include "application/ui/toolkit/LinearLayout.h"
 
 #include <cstddef>
 #include <memory>

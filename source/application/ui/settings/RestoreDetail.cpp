@@ -1,12 +1,12 @@
-#include "ui/settings/RestoreDetail.h"
+#include "application/ui/settings/RestoreDetail.h"
 
-#include "model/AssetCatalog.h"
-#include "model/RestoreController.h"
-#include "ui/settings/Settings.h"
-#include "ui/shell/DeviceListViewModel.h"
-#include "ui/toolkit/Fonts.h"
+#include "application/assets/AssetCatalog.h"
+#include "application/model/RestoreController.h"
+#include "application/ui/settings/Settings.h"
+#include "application/ui/shell/DeviceListViewModel.h"
+#include "application/ui/toolkit/Fonts.h"
 
-#include "model/Device.h"
+#include "sevo-sdk/model/Device.h"
 
 #include <limits>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "ui/settings/SettingDetailHeader.h"
-#include "ui/toolkit/CorvaneComponent.h"
-#include "ui/toolkit/DrawableButton.h"
-#include "ui/toolkit/LinearLayout.h"
+#include "application/ui/settings/SettingDetailHeader.h"
+#include "application/ui/toolkit/CorvaneComponent.h"
+#include "application/ui/toolkit/DrawableButton.h"
+#include "application/ui/toolkit/LinearLayout.h"
 
-#include "connect/SevoBackup.h"
+#include "connect-client/connect/SevoBackup.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

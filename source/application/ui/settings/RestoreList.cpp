@@ -1,11 +1,11 @@
-#include "ui/settings/RestoreList.h"
+#include "application/ui/settings/RestoreList.h"
 
-#include "analytics/Analytics.h"
-#include "model/AssetCatalog.h"
-#include "model/RestoreController.h"
-#include "ui/toolkit/Fonts.h"
-#include "ui/toolkit/LabelPlacement.h"
-#include "util/Logging.h"
+#include "application/assets/AssetCatalog.h"
+#include "application/model/RestoreController.h"
+#include "application/ui/toolkit/Fonts.h"
+#include "application/ui/toolkit/LabelPlacement.h"
+#include "connect-client/analytics/Analytics.h"
+#include "sevo-sdk/util/Logging.h"
 
 #include <juce_events/juce_events.h>
 

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "ui/toolkit/CorvaneComponent.h"
-#include "ui/toolkit/DrawableComponent.h"
-#include "ui/toolkit/ListItem.h"
-#include "ui/toolkit/ListView.h"
-#include "ui/toolkit/ListViewModel.h"
-#include "ui/toolkit/ObservableProperty.h"
-#include "ui/toolkit/ScopedConnectionList.h"
-#include "ui/toolkit/Signal.h"
-#include "ui/toolkit/Spinner.h"
+#include "application/support/ObservableProperty.h"
+#include "application/support/ScopedConnectionList.h"
+#include "application/support/Signal.h"
+#include "application/ui/toolkit/CorvaneComponent.h"
+#include "application/ui/toolkit/DrawableComponent.h"
+#include "application/ui/toolkit/ListItem.h"
+#include "application/ui/toolkit/ListView.h"
+#include "application/ui/toolkit/ListViewModel.h"
+#include "application/ui/toolkit/Spinner.h"
 
-#include "connect/SevoBackup.h"
+#include "connect-client/connect/SevoBackup.h"
 
 #include <cstdint>
 #include <exception>

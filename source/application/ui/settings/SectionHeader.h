@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/toolkit/CorvaneComponent.h"
+#include "application/ui/toolkit/CorvaneComponent.h"
 
 #include <string>
 

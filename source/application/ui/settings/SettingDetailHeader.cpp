@@ -1,7 +1,7 @@
-#include "ui/settings/SettingDetailHeader.h"
+#include "application/ui/settings/SettingDetailHeader.h"
 
-#include "ui/toolkit/Fonts.h"
-#include "ui/toolkit/LabelPlacement.h"
+#include "application/ui/toolkit/Fonts.h"
+#include "application/ui/toolkit/LabelPlacement.h"
 
 namespace kvex::sevo::ui
 {

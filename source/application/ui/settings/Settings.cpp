@@ -1,9 +1,9 @@
-#include "ui/settings/Settings.h"
+#include "application/ui/settings/Settings.h"
 
-#include "analytics/Analytics.h"
-#include "interface/SevoDeviceBase.h"
-#include "interface/SevoDeviceConnectionManager.h"
-#include "model/PresetBankModel.h"
+#include "application/model/PresetBankModel.h"
+#include "connect-client/analytics/Analytics.h"
+#include "sevo-sdk/interface/SevoDeviceBase.h"
+#include "sevo-sdk/interface/SevoDeviceConnectionManager.h"
 
 #include <juce_events/juce_events.h>
 

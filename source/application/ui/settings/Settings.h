@@ -1,11 +1,11 @@
 #pragma once
 
-#include "model/ObservableListenerGuard.h"
-#include "ui/toolkit/ObservableProperty.h"
-#include "ui/toolkit/ScopedConnectionList.h"
-#include "ui/toolkit/Signal.h"
-#include "ui/toolkit/SimpleListItemObject.h"
-#include "ui/toolkit/SimpleListViewModel.h"
+#include "application/support/ObservableProperty.h"
+#include "application/support/ScopedConnectionList.h"
+#include "application/support/Signal.h"
+#include "application/ui/toolkit/SimpleListItemObject.h"
+#include "application/ui/toolkit/SimpleListViewModel.h"
+#include "sevo-sdk/model/ObservableListenerGuard.h"
 
 #include <cstddef>
 #include <functional>

@@ -1,8 +1,8 @@
-#include "ui/settings/SettingsFooter.h"
+#include "application/ui/settings/SettingsFooter.h"
 
-#include "model/AppInfo.h"
-#include "ui/settings/Settings.h"
-#include "ui/toolkit/Fonts.h"
+#include "application/support/AppInfo.h"
+#include "application/ui/settings/Settings.h"
+#include "application/ui/toolkit/Fonts.h"
 
 #include <cmath>
 

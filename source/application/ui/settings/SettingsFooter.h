@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/toolkit/CorvaneComponent.h"
-#include "ui/toolkit/LinearLayout.h"
-#include "ui/toolkit/LinkButton.h"
+#include "application/ui/toolkit/CorvaneComponent.h"
+#include "application/ui/toolkit/LinearLayout.h"
+#include "application/ui/toolkit/LinkButton.h"
 
 #include <array>
 

@@ -1,8 +1,8 @@
-#include "ui/settings/SettingsRow.h"
+#include "application/ui/settings/SettingsRow.h"
 
-#include "ui/toolkit/Bindings.h"
-#include "ui/toolkit/Fonts.h"
-#include "ui/toolkit/LabelPlacement.h"
+#include "application/ui/toolkit/Bindings.h"
+#include "application/ui/toolkit/Fonts.h"
+#include "application/ui/toolkit/LabelPlacement.h"
 
 namespace kvex::sevo::ui
 {

@@ -1,4 +1,4 @@
-#include "ui/settings/SpinnerPanel.h"
+#include "application/ui/settings/SpinnerPanel.h"
 
 namespace kvex::sevo::ui
 {

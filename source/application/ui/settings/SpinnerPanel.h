@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/toolkit/CorvaneComponent.h"
-#include "ui/toolkit/Spinner.h"
+#include "application/ui/toolkit/CorvaneComponent.h"
+#include "application/ui/toolkit/Spinner.h"
 
 namespace kvex::sevo::ui
 {

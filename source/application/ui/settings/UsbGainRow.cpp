@@ -1,8 +1,8 @@
-#include "ui/settings/UsbGainRow.h"
+#include "application/ui/settings/UsbGainRow.h"
 
-#include "ui/settings/Settings.h"
-#include "ui/toolkit/Fonts.h"
-#include "ui/toolkit/LabelPlacement.h"
+#include "application/ui/settings/Settings.h"
+#include "application/ui/toolkit/Fonts.h"
+#include "application/ui/toolkit/LabelPlacement.h"
 
 #include <cstdio>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/settings/SettingsRow.h"
-#include "ui/toolkit/ScopedConnection.h"
-#include "ui/toolkit/TooltipLabel.h"
+#include "application/support/ScopedConnection.h"
+#include "application/ui/settings/SettingsRow.h"
+#include "application/ui/toolkit/TooltipLabel.h"
 
 #include <string>
 

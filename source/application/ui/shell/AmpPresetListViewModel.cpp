@@ -1,9 +1,9 @@
-#include "ui/shell/AmpPresetListViewModel.h"
+#include "application/ui/shell/AmpPresetListViewModel.h"
 
-#include "interface/SevoDeviceConnectionManager.h"
-#include "model/AssetCatalog.h"
-#include "model/PresetBankModel.h"
-#include "model/PresetListInfo.h"
+#include "application/assets/AssetCatalog.h"
+#include "application/model/PresetBankModel.h"
+#include "sevo-sdk/interface/SevoDeviceConnectionManager.h"
+#include "sevo-sdk/model/PresetListInfo.h"
 
 namespace kvex::sevo::ui
 {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "model/ObservableListenerGuard.h"
-#include "model/SignalChainModel.h"
-#include "ui/shell/PresetListViewModel.h"
-#include "ui/toolkit/ScopedConnection.h"
+#include "application/support/ScopedConnection.h"
+#include "application/ui/shell/PresetListViewModel.h"
+#include "sevo-sdk/model/ObservableListenerGuard.h"
+#include "sevo-sdk/model/SignalChainModel.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
-#include "ui/shell/BuiltInTexts.h"
+#include "application/ui/shell/BuiltInTexts.h"
 
-#include "ui/shell/LicenceNotices.h"
+#include "application/ui/shell/LicenceNotices.h"
 
 namespace kvex::sevo::ui::texts
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/shell/CommandID.h"
+#include "application/ui/shell/CommandID.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

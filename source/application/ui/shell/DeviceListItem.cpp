@@ -1,11 +1,11 @@
-#include "ui/shell/DeviceListItem.h"
+#include "application/ui/shell/DeviceListItem.h"
 
-#include "model/AssetCatalog.h"
-#include "ui/shell/InfoText.h"
-#include "ui/toolkit/Bindings.h"
-#include "ui/toolkit/Fonts.h"
-#include "ui/toolkit/LabelPlacement.h"
-#include "ui/toolkit/Palette.h"
+#include "application/assets/AssetCatalog.h"
+#include "application/ui/toolkit/Bindings.h"
+#include "application/ui/toolkit/Fonts.h"
+#include "application/ui/toolkit/InfoText.h"
+#include "application/ui/toolkit/LabelPlacement.h"
+#include "application/ui/toolkit/Palette.h"
 
 #include <cmath>
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "ui/shell/DeviceListItemObject.h"
-#include "ui/toolkit/DrawableButton.h"
-#include "ui/toolkit/DrawableComponent.h"
-#include "ui/toolkit/IndicatorLight.h"
-#include "ui/toolkit/ListItem.h"
-#include "ui/toolkit/ObservableProperty.h"
-#include "ui/toolkit/ScopedConnectionList.h"
+#include "application/support/ObservableProperty.h"
+#include "application/support/ScopedConnectionList.h"
+#include "application/ui/shell/DeviceListItemObject.h"
+#include "application/ui/toolkit/DrawableButton.h"
+#include "application/ui/toolkit/DrawableComponent.h"
+#include "application/ui/toolkit/IndicatorLight.h"
+#include "application/ui/toolkit/ListItem.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
-#include "ui/shell/DeviceListItemObject.h"
+#include "application/ui/shell/DeviceListItemObject.h"
 
-#include "ui/shell/PresetListViewModel.h"
+#include "application/ui/shell/PresetListViewModel.h"
 
 namespace kvex::sevo::ui
 {

@@ -1,16 +1,16 @@
-#include "ui/shell/DeviceListViewModel.h"
+#include "application/ui/shell/DeviceListViewModel.h"
 
-#include "analytics/Analytics.h"
-#include "interface/SevoDeviceConnectionManager.h"
-#include "model/AssetCatalog.h"
-#include "model/DeviceState.h"
-#include "model/PresetBankModel.h"
-#include "model/PresetListInfo.h"
-#include "model/SignalChain.h"
-#include "ui/shell/AmpPresetListViewModel.h"
-#include "ui/shell/FactoryPresetListViewModel.h"
-#include "ui/toolkit/Bindings.h"
-#include "util/Logging.h"
+#include "application/assets/AssetCatalog.h"
+#include "application/model/DeviceState.h"
+#include "application/model/PresetBankModel.h"
+#include "application/model/SignalChain.h"
+#include "application/ui/shell/AmpPresetListViewModel.h"
+#include "application/ui/shell/FactoryPresetListViewModel.h"
+#include "application/ui/toolkit/Bindings.h"
+#include "connect-client/analytics/Analytics.h"
+#include "sevo-sdk/interface/SevoDeviceConnectionManager.h"
+#include "sevo-sdk/model/PresetListInfo.h"
+#include "sevo-sdk/util/Logging.h"
 
 #include <juce_events/juce_events.h>
 

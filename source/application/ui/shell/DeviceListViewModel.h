@@ -1,14 +1,14 @@
 #pragma once
 
-#include "model/AmpIndex.h"
-#include "model/ObservableListenerGuard.h"
-#include "model/PresetBank.h"
-#include "ui/shell/DeviceListItem.h"
-#include "ui/shell/DeviceListItemObject.h"
-#include "ui/shell/PresetListViewModel.h"
-#include "ui/toolkit/ListViewModel.h"
-#include "ui/toolkit/ObservableProperty.h"
-#include "ui/toolkit/ScopedConnectionList.h"
+#include "application/model/PresetBank.h"
+#include "application/support/ObservableProperty.h"
+#include "application/support/ScopedConnectionList.h"
+#include "application/ui/shell/DeviceListItem.h"
+#include "application/ui/shell/DeviceListItemObject.h"
+#include "application/ui/shell/PresetListViewModel.h"
+#include "application/ui/toolkit/ListViewModel.h"
+#include "sevo-sdk/model/AmpIndex.h"
+#include "sevo-sdk/model/ObservableListenerGuard.h"
 
 #include <cstdint>
 #include <functional>

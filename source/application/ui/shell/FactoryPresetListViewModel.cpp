@@ -1,8 +1,8 @@
-#include "ui/shell/FactoryPresetListViewModel.h"
+#include "application/ui/shell/FactoryPresetListViewModel.h"
 
-#include "interface/SevoDeviceConnectionManager.h"
-#include "model/AssetCatalog.h"
-#include "model/FactoryPresetsModel.h"
+#include "application/assets/AssetCatalog.h"
+#include "sevo-sdk/interface/SevoDeviceConnectionManager.h"
+#include "sevo-sdk/model/FactoryPresetsModel.h"
 
 namespace kvex::sevo::ui
 {

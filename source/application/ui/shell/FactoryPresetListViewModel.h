@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/ObservableListenerGuard.h"
-#include "ui/shell/PresetListViewModel.h"
+#include "application/ui/shell/PresetListViewModel.h"
+#include "sevo-sdk/model/ObservableListenerGuard.h"
 
 namespace kvex::sevo::ui
 {

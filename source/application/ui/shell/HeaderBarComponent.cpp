@@ -1,14 +1,14 @@
-#include "ui/shell/HeaderBarComponent.h"
+#include "application/ui/shell/HeaderBarComponent.h"
 
-#include "analytics/Analytics.h"
-#include "model/AssetCatalog.h"
-#include "model/DeviceState.h"
-#include "model/Navigation.h"
-#include "model/SignalChain.h"
-#include "ui/shell/DeviceListViewModel.h"
-#include "ui/shell/InfoText.h"
-#include "ui/toolkit/Bindings.h"
-#include "ui/toolkit/Palette.h"
+#include "application/assets/AssetCatalog.h"
+#include "application/model/DeviceState.h"
+#include "application/model/Navigation.h"
+#include "application/model/SignalChain.h"
+#include "application/ui/shell/DeviceListViewModel.h"
+#include "application/ui/toolkit/Bindings.h"
+#include "application/ui/toolkit/InfoText.h"
+#include "application/ui/toolkit/Palette.h"
+#include "connect-client/analytics/Analytics.h"
 
 namespace kvex::sevo::ui
 {

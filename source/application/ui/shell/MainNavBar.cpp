@@ -1,9 +1,9 @@
-#include "ui/shell/MainNavBar.h"
+#include "application/ui/shell/MainNavBar.h"
 
-#include "model/Navigation.h"
-#include "ui/shell/DeviceListViewModel.h"
-#include "ui/shell/InfoText.h"
-#include "ui/toolkit/Palette.h"
+#include "application/model/Navigation.h"
+#include "application/ui/shell/DeviceListViewModel.h"
+#include "application/ui/toolkit/InfoText.h"
+#include "application/ui/toolkit/Palette.h"
 
 namespace kvex::sevo::ui
 {

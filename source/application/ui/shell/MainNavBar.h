@@ -1,12 +1,12 @@
 #pragma once
 
-#include "ui/shell/DeviceListItem.h"
-#include "ui/shell/DeviceListItemObject.h"
-#include "ui/toolkit/CorvaneComponent.h"
-#include "ui/toolkit/LinearLayout.h"
-#include "ui/toolkit/ListView.h"
-#include "ui/toolkit/RawMouseEvents.h"
-#include "ui/toolkit/ScopedConnectionList.h"
+#include "application/support/ScopedConnectionList.h"
+#include "application/ui/shell/DeviceListItem.h"
+#include "application/ui/shell/DeviceListItemObject.h"
+#include "application/ui/toolkit/CorvaneComponent.h"
+#include "application/ui/toolkit/LinearLayout.h"
+#include "application/ui/toolkit/ListView.h"
+#include "application/ui/toolkit/RawMouseEvents.h"
 
 #include <memory>
 

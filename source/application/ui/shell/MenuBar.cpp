@@ -1,6 +1,6 @@
-#include "ui/shell/MenuBar.h"
+#include "application/ui/shell/MenuBar.h"
 
-#include "ui/shell/CommandID.h"
+#include "application/ui/shell/CommandID.h"
 
 #include <vector>
 

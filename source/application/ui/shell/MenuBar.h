@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/toolkit/ObservableProperty.h"
-#include "ui/toolkit/ScopedConnectionList.h"
+#include "application/support/ObservableProperty.h"
+#include "application/support/ScopedConnectionList.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,4 +1,4 @@
-#include "ui/shell/NativeDialogs.h"
+#include "application/ui/shell/NativeDialogs.h"
 
 namespace kvex::sevo::ui
 {

@@ -1,13 +1,13 @@
-#include "ui/shell/NoEffectContainer.h"
+#include "application/ui/shell/NoEffectContainer.h"
 
-#include "model/AssetCatalog.h"
-#include "model/SignalChain.h"
-#include "ui/toolkit/Fonts.h"
-#include "ui/toolkit/LabelPlacement.h"
-#include "ui/toolkit/Palette.h"
-#include "ui/toolkit/StyleHelpers.h"
-#include "util/Logging.h"
-#include "util/TextUtilities.h"
+#include "application/assets/AssetCatalog.h"
+#include "application/model/SignalChain.h"
+#include "application/ui/toolkit/Fonts.h"
+#include "application/ui/toolkit/LabelPlacement.h"
+#include "application/ui/toolkit/Palette.h"
+#include "application/ui/toolkit/StyleHelpers.h"
+#include "sevo-sdk/util/Logging.h"
+#include "sevo-sdk/util/TextUtilities.h"
 
 namespace kvex::sevo::ui
 {

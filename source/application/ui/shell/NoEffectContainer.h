@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ui/toolkit/CorvaneComponent.h"
-#include "ui/toolkit/DrawableButton.h"
-#include "ui/toolkit/LinearLayout.h"
-#include "ui/toolkit/ScopedConnection.h"
+#include "application/support/ScopedConnection.h"
+#include "application/ui/toolkit/CorvaneComponent.h"
+#include "application/ui/toolkit/DrawableButton.h"
+#include "application/ui/toolkit/LinearLayout.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

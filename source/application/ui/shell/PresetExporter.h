@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/shell/NativeDialogs.h"
+#include "application/ui/shell/NativeDialogs.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

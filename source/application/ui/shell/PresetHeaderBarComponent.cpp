@@ -1,9 +1,9 @@
-#include "ui/shell/PresetHeaderBarComponent.h"
+#include "application/ui/shell/PresetHeaderBarComponent.h"
 
-#include "model/AssetCatalog.h"
-#include "ui/shell/DeviceListViewModel.h"
-#include "ui/shell/InfoText.h"
-#include "ui/toolkit/Palette.h"
+#include "application/assets/AssetCatalog.h"
+#include "application/ui/shell/DeviceListViewModel.h"
+#include "application/ui/toolkit/InfoText.h"
+#include "application/ui/toolkit/Palette.h"
 
 namespace kvex::sevo::ui
 {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/toolkit/CorvaneComponent.h"
-#include "ui/toolkit/DrawableButton.h"
-#include "ui/toolkit/ScopedConnectionList.h"
+#include "application/support/ScopedConnectionList.h"
+#include "application/ui/toolkit/CorvaneComponent.h"
+#include "application/ui/toolkit/DrawableButton.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,9 +1,9 @@
-#include "ui/shell/PresetListItem.h"
+#include "application/ui/shell/PresetListItem.h"
 
-#include "model/AssetCatalog.h"
-#include "ui/toolkit/Fonts.h"
-#include "ui/toolkit/LabelPlacement.h"
-#include "ui/toolkit/Palette.h"
+#include "application/assets/AssetCatalog.h"
+#include "application/ui/toolkit/Fonts.h"
+#include "application/ui/toolkit/LabelPlacement.h"
+#include "application/ui/toolkit/Palette.h"
 
 namespace kvex::sevo::ui
 {

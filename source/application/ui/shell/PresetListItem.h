@@ -1,11 +1,11 @@
 #pragma once
 
-#include "model/AmpIndex.h"
-#include "ui/toolkit/DraggableListItem.h"
-#include "ui/toolkit/DrawableButton.h"
-#include "ui/toolkit/ObservableProperty.h"
-#include "ui/toolkit/PresetListItemObject.h"
-#include "ui/toolkit/ScopedConnectionList.h"
+#include "application/support/ObservableProperty.h"
+#include "application/support/ScopedConnectionList.h"
+#include "application/ui/toolkit/DraggableListItem.h"
+#include "application/ui/toolkit/DrawableButton.h"
+#include "application/ui/toolkit/PresetListItemObject.h"
+#include "sevo-sdk/model/AmpIndex.h"
 
 #include <memory>
 

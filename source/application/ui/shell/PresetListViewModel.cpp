@@ -1,4 +1,4 @@
-#include "ui/shell/PresetListViewModel.h"
+#include "application/ui/shell/PresetListViewModel.h"
 
 #include <juce_events/juce_events.h>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "model/AmpIndex.h"
-#include "ui/shell/PresetListItem.h"
-#include "ui/toolkit/ListViewModel.h"
-#include "ui/toolkit/ObservableProperty.h"
-#include "ui/toolkit/PresetListItemObject.h"
-#include "ui/toolkit/Signal.h"
+#include "application/support/ObservableProperty.h"
+#include "application/support/Signal.h"
+#include "application/ui/shell/PresetListItem.h"
+#include "application/ui/toolkit/ListViewModel.h"
+#include "application/ui/toolkit/PresetListItemObject.h"
+#include "sevo-sdk/model/AmpIndex.h"
 
 #include <functional>
 #include <memory>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "ui/shell/PresetHeaderBarComponent.h"
-#include "ui/toolkit/CorvaneComponent.h"
-#include "ui/toolkit/LinearLayout.h"
-#include "ui/toolkit/ListView.h"
-#include "ui/toolkit/ScopedConnectionList.h"
+#include "application/support/ScopedConnectionList.h"
+#include "application/ui/shell/PresetHeaderBarComponent.h"
+#include "application/ui/toolkit/CorvaneComponent.h"
+#include "application/ui/toolkit/LinearLayout.h"
+#include "application/ui/toolkit/ListView.h"
 
 namespace kvex::sevo::ui
 {

@@ -1,6 +1,6 @@
-#include "ui/shell/QuitProcedure.h"
+#include "application/ui/shell/QuitProcedure.h"
 
-#include "ui/toolkit/DelayedExecute.h"
+#include "application/ui/toolkit/DelayedExecute.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

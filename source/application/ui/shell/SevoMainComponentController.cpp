@@ -1,7 +1,7 @@
-#include "ui/shell/SevoMainComponentController.h"
+#include "application/ui/shell/SevoMainComponentController.h"
 
-#include "interface/SevoDeviceBase.h"
-#include "model/PresetListInfo.h"
+#include "sevo-sdk/interface/SevoDeviceBase.h"
+#include "sevo-sdk/model/PresetListInfo.h"
 
 namespace kvex::sevo::ui
 {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "interface/SevoDeviceConnectionManager.h"
-#include "model/ParameterModelUpdate.h"
-#include "ui/shell/ComponentController.h"
-#include "ui/shell/PlatformQuitHook.h"
+#include "application/ui/shell/ComponentController.h"
+#include "application/ui/shell/PlatformQuitHook.h"
+#include "sevo-sdk/interface/SevoDeviceConnectionManager.h"
+#include "sevo-sdk/model/ParameterModelUpdate.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

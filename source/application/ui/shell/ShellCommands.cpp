@@ -1,6 +1,6 @@
-#include "ui/shell/ShellCommands.h"
+#include "application/ui/shell/ShellCommands.h"
 
-#include "ui/shell/BuiltInTexts.h"
+#include "application/ui/shell/BuiltInTexts.h"
 
 #include <exception>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ui/shell/CommandTable.h"
-#include "ui/shell/NativeDialogs.h"
-#include "ui/shell/PresetExporter.h"
-#include "ui/toolkit/ScrollingTextWindow.h"
+#include "application/ui/shell/CommandTable.h"
+#include "application/ui/shell/NativeDialogs.h"
+#include "application/ui/shell/PresetExporter.h"
+#include "application/ui/toolkit/ScrollingTextWindow.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/shell/WindowGeometry.h"
+#include "application/ui/shell/WindowGeometry.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

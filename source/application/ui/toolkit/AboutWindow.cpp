@@ -1,9 +1,9 @@
-#include "ui/toolkit/AboutWindow.h"
+#include "application/ui/toolkit/AboutWindow.h"
 
-#include "model/AssetCatalog.h"
-#include "ui/toolkit/Fonts.h"
-#include "ui/toolkit/Palette.h"
-#include "ui/toolkit/StyleHelpers.h"
+#include "application/assets/AssetCatalog.h"
+#include "application/ui/toolkit/Fonts.h"
+#include "application/ui/toolkit/Palette.h"
+#include "application/ui/toolkit/StyleHelpers.h"
 
 namespace kvex::sevo::ui
 {

@@ -1,4 +1,4 @@
-#include "ui/toolkit/AttributedLabel.h"
+#include "application/ui/toolkit/AttributedLabel.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "ui/toolkit/Bindings.h"
+#include "application/ui/toolkit/Bindings.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/toolkit/ObservableProperty.h"
-#include "ui/toolkit/SignalConnection.h"
+#include "application/support/ObservableProperty.h"
+#include "application/support/SignalConnection.h"
 
 #include <juce_graphics/juce_graphics.h>
 

@@ -1,6 +1,6 @@
-#include "ui/toolkit/BlurComponent.h"
+#include "application/ui/toolkit/BlurComponent.h"
 
-#include "ui/toolkit/Palette.h"
+#include "application/ui/toolkit/Palette.h"
 
 #include <utility>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/toolkit/CorvaneComponent.h"
-#include "ui/toolkit/ObservableProperty.h"
-#include "ui/toolkit/ScopedConnection.h"
+#include "application/support/ObservableProperty.h"
+#include "application/support/ScopedConnection.h"
+#include "application/ui/toolkit/CorvaneComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

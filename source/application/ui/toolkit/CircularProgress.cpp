@@ -1,7 +1,7 @@
-#include "ui/toolkit/CircularProgress.h"
+#include "application/ui/toolkit/CircularProgress.h"
 
-#include "ui/toolkit/Fonts.h"
-#include "ui/toolkit/Palette.h"
+#include "application/ui/toolkit/Fonts.h"
+#include "application/ui/toolkit/Palette.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/toolkit/CorvaneComponent.h"
+#include "application/ui/toolkit/CorvaneComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,4 +1,4 @@
-#include "ui/toolkit/ClickGesture.h"
+#include "application/ui/toolkit/ClickGesture.h"
 
 namespace kvex::sevo::ui
 {

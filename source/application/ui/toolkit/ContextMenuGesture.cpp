@@ -1,4 +1,4 @@
-#include "ui/toolkit/ContextMenuGesture.h"
+#include "application/ui/toolkit/ContextMenuGesture.h"
 
 namespace kvex::sevo::ui
 {

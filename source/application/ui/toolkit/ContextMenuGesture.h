@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/toolkit/Signal.h"
+#include "application/support/Signal.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/toolkit/ClickGesture.h"
-#include "ui/toolkit/HoverGesture.h"
-#include "ui/toolkit/ObservableProperty.h"
+#include "application/support/ObservableProperty.h"
+#include "application/ui/toolkit/ClickGesture.h"
+#include "application/ui/toolkit/HoverGesture.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

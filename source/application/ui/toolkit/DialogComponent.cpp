@@ -1,10 +1,10 @@
-#include "ui/toolkit/DialogComponent.h"
+#include "application/ui/toolkit/DialogComponent.h"
 
-#include "model/AssetCatalog.h"
-#include "ui/toolkit/DialogResult.h"
-#include "ui/toolkit/Fonts.h"
-#include "ui/toolkit/Palette.h"
-#include "ui/toolkit/SevoLookAndFeel.h"
+#include "application/assets/AssetCatalog.h"
+#include "application/ui/toolkit/DialogResult.h"
+#include "application/ui/toolkit/Fonts.h"
+#include "application/ui/toolkit/Palette.h"
+#include "application/ui/toolkit/SevoLookAndFeel.h"
 
 namespace kvex::sevo::ui
 {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ui/toolkit/AttributedLabel.h"
-#include "ui/toolkit/DialogLinkButton.h"
-#include "ui/toolkit/DrawableButton.h"
-#include "ui/toolkit/DrawableComponent.h"
+#include "application/ui/toolkit/AttributedLabel.h"
+#include "application/ui/toolkit/DialogLinkButton.h"
+#include "application/ui/toolkit/DrawableButton.h"
+#include "application/ui/toolkit/DrawableComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,8 +1,8 @@
-#include "ui/toolkit/DialogComponentManager.h"
+#include "application/ui/toolkit/DialogComponentManager.h"
 
-#include "ui/toolkit/DialogComponent.h"
-#include "ui/toolkit/DialogResult.h"
-#include "ui/toolkit/PopupItemComponent.h"
+#include "application/ui/toolkit/DialogComponent.h"
+#include "application/ui/toolkit/DialogResult.h"
+#include "application/ui/toolkit/PopupItemComponent.h"
 
 #include <spdlog/spdlog.h>
 

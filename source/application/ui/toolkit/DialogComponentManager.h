@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/toolkit/BlurComponent.h"
-#include "ui/toolkit/MenuEntry.h"
+#include "application/ui/toolkit/BlurComponent.h"
+#include "application/ui/toolkit/MenuEntry.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

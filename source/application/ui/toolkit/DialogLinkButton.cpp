@@ -1,6 +1,6 @@
-#include "ui/toolkit/DialogLinkButton.h"
+#include "application/ui/toolkit/DialogLinkButton.h"
 
-#include "platform/UrlLauncher.h"
+#include "application/platform/UrlLauncher.h"
 
 namespace kvex::sevo::ui
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/toolkit/WebPageOpener.h"
+#include "application/platform/WebPageOpener.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

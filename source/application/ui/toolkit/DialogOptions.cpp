@@ -1,4 +1,4 @@
-#include "ui/toolkit/DialogOptions.h"
+#include "application/ui/toolkit/DialogOptions.h"
 
 namespace kvex::sevo::ui
 {

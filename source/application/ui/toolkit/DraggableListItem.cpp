@@ -1,4 +1,4 @@
-#include "ui/toolkit/DraggableListItem.h"
+#include "application/ui/toolkit/DraggableListItem.h"
 
 namespace kvex::sevo::ui
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/toolkit/ListItem.h"
-#include "ui/toolkit/Signal.h"
+#include "application/support/Signal.h"
+#include "application/ui/toolkit/ListItem.h"
 
 #include <vector>
 

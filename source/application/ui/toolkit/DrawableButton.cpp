@@ -1,7 +1,7 @@
-#include "ui/toolkit/DrawableButton.h"
+#include "application/ui/toolkit/DrawableButton.h"
 
-#include "ui/toolkit/Fonts.h"
-#include "ui/toolkit/Palette.h"
+#include "application/ui/toolkit/Fonts.h"
+#include "application/ui/toolkit/Palette.h"
 
 namespace kvex::sevo::ui
 {

@@ -1,4 +1,4 @@
-#include "ui/toolkit/DrawableComponent.h"
+#include "application/ui/toolkit/DrawableComponent.h"
 
 namespace kvex::sevo::ui
 {

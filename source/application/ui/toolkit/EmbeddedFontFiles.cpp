@@ -1,4 +1,4 @@
-#include "ui/toolkit/EmbeddedFontFiles.h"
+#include "application/ui/toolkit/EmbeddedFontFiles.h"
 
 namespace kvex::sevo::ui
 {

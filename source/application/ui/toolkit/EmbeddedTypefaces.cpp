@@ -1,6 +1,6 @@
-#include "ui/toolkit/EmbeddedTypefaces.h"
+#include "application/ui/toolkit/EmbeddedTypefaces.h"
 
-#include "ui/toolkit/EmbeddedFontFiles.h"
+#include "application/ui/toolkit/EmbeddedFontFiles.h"
 
 #include <stdexcept>
 #include <string>

@@ -1,10 +1,10 @@
-#include "ui/toolkit/EmptyPedal.h"
+#include "application/ui/toolkit/EmptyPedal.h"
 
-#include "model/AssetCatalog.h"
-#include "ui/toolkit/Bindings.h"
-#include "ui/toolkit/Fonts.h"
-#include "ui/toolkit/LabelPlacement.h"
-#include "ui/toolkit/Palette.h"
+#include "application/assets/AssetCatalog.h"
+#include "application/ui/toolkit/Bindings.h"
+#include "application/ui/toolkit/Fonts.h"
+#include "application/ui/toolkit/LabelPlacement.h"
+#include "application/ui/toolkit/Palette.h"
 
 #include <cmath>
 

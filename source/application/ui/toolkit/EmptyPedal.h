@@ -1,10 +1,10 @@
 #pragma once
 
-#include "ui/toolkit/CorvaneComponent.h"
-#include "ui/toolkit/DrawableComponent.h"
-#include "ui/toolkit/ObservableProperty.h"
-#include "ui/toolkit/ScopedConnectionList.h"
-#include "ui/toolkit/ToggleColour.h"
+#include "application/support/ObservableProperty.h"
+#include "application/support/ScopedConnectionList.h"
+#include "application/ui/toolkit/CorvaneComponent.h"
+#include "application/ui/toolkit/DrawableComponent.h"
+#include "application/ui/toolkit/ToggleColour.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

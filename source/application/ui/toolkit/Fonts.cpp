@@ -1,6 +1,6 @@
-#include "ui/toolkit/Fonts.h"
+#include "application/ui/toolkit/Fonts.h"
 
-#include "ui/toolkit/EmbeddedTypefaces.h"
+#include "application/ui/toolkit/EmbeddedTypefaces.h"
 
 namespace kvex::sevo::ui
 {

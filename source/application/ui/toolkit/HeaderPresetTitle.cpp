@@ -1,8 +1,8 @@
-#include "ui/toolkit/HeaderPresetTitle.h"
+#include "application/ui/toolkit/HeaderPresetTitle.h"
 
-#include "ui/toolkit/Fonts.h"
-#include "ui/toolkit/Palette.h"
-#include "util/TextUtilities.h"
+#include "application/ui/toolkit/Fonts.h"
+#include "application/ui/toolkit/Palette.h"
+#include "sevo-sdk/util/TextUtilities.h"
 
 namespace kvex::sevo::ui
 {

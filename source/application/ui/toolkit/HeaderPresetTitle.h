@@ -1,9 +1,9 @@
 #pragma once
 
-#include "model/PresetName.h"
-#include "ui/toolkit/ObservableProperty.h"
-#include "ui/toolkit/PresetNumber.h"
-#include "ui/toolkit/ScopedConnectionList.h"
+#include "application/support/ObservableProperty.h"
+#include "application/support/ScopedConnectionList.h"
+#include "application/ui/toolkit/PresetNumber.h"
+#include "sevo-sdk/model/PresetName.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,4 +1,4 @@
-#include "ui/toolkit/HoverGesture.h"
+#include "application/ui/toolkit/HoverGesture.h"
 
 namespace kvex::sevo::ui
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/toolkit/Signal.h"
+#include "application/support/Signal.h"
 
 namespace kvex::sevo::ui
 {

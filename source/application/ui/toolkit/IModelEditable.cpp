@@ -1,6 +1,6 @@
-#include "ui/toolkit/IModelEditable.h"
+#include "application/ui/toolkit/IModelEditable.h"
 
-#include "ui/toolkit/IModelChanged.h"
+#include "application/ui/toolkit/IModelChanged.h"
 
 namespace kvex::sevo::ui
 {

@@ -1,4 +1,4 @@
-#include "ui/toolkit/ImageToggle.h"
+#include "application/ui/toolkit/ImageToggle.h"
 
 namespace kvex::sevo::ui
 {

@@ -1,6 +1,6 @@
-#include "ui/toolkit/IndicatorLight.h"
+#include "application/ui/toolkit/IndicatorLight.h"
 
-#include "ui/toolkit/Palette.h"
+#include "application/ui/toolkit/Palette.h"
 
 namespace kvex::sevo::ui
 {

@@ -1,11 +1,11 @@
-#include "ui/toolkit/InfoView.h"
+#include "application/ui/toolkit/InfoView.h"
 
-#include "analytics/Analytics.h"
-#include "model/AssetCatalog.h"
-#include "ui/toolkit/Fonts.h"
-#include "ui/toolkit/Palette.h"
-#include "ui/toolkit/SevoLookAndFeel.h"
-#include "ui/toolkit/WindowEventQueue.h"
+#include "application/assets/AssetCatalog.h"
+#include "application/ui/toolkit/Fonts.h"
+#include "application/ui/toolkit/Palette.h"
+#include "application/ui/toolkit/SevoLookAndFeel.h"
+#include "application/ui/toolkit/WindowEventQueue.h"
+#include "connect-client/analytics/Analytics.h"
 
 namespace kvex::sevo::ui
 {

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "ui/toolkit/AttributedLabel.h"
-#include "ui/toolkit/CorvaneComponent.h"
-#include "ui/toolkit/DrawableButton.h"
-#include "ui/toolkit/DrawableComponent.h"
-#include "ui/toolkit/InfoTracker.h"
-#include "ui/toolkit/ObservableProperty.h"
-#include "ui/toolkit/ScopedConnectionList.h"
+#include "application/support/ObservableProperty.h"
+#include "application/support/ScopedConnectionList.h"
+#include "application/ui/toolkit/AttributedLabel.h"
+#include "application/ui/toolkit/CorvaneComponent.h"
+#include "application/ui/toolkit/DrawableButton.h"
+#include "application/ui/toolkit/DrawableComponent.h"
+#include "application/ui/toolkit/InfoTracker.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,4 +1,4 @@
-#include "ui/toolkit/InterceptorComponent.h"
+#include "application/ui/toolkit/InterceptorComponent.h"
 
 namespace kvex::sevo::ui
 {

@@ -1,7 +1,7 @@
-#include "ui/toolkit/Knob.h"
+#include "application/ui/toolkit/Knob.h"
 
-#include "model/KnobFilmStrip.h"
-#include "ui/toolkit/KnobGeometry.h"
+#include "application/assets/KnobFilmStrip.h"
+#include "application/ui/toolkit/KnobGeometry.h"
 
 namespace kvex::sevo::ui
 {

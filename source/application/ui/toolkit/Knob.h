@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/toolkit/ScaleableLabel.h"
-#include "ui/toolkit/Signal.h"
+#include "application/support/Signal.h"
+#include "application/ui/toolkit/ScaleableLabel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

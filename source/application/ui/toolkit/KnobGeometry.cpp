@@ -1,6 +1,6 @@
-#include "ui/toolkit/KnobGeometry.h"
+#include "application/ui/toolkit/KnobGeometry.h"
 
-#include "ui/toolkit/Fonts.h"
+#include "application/ui/toolkit/Fonts.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "ui/toolkit/KnobLayout.h"
+#include "application/ui/toolkit/KnobLayout.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/toolkit/OrderedLayout.h"
+#include "application/ui/toolkit/OrderedLayout.h"
 
 namespace kvex::sevo::ui
 {

@@ -1,4 +1,4 @@
-#include "ui/toolkit/LabelPlacement.h"
+#include "application/ui/toolkit/LabelPlacement.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "ui/toolkit/LinearLayout.h"
+#include "application/ui/toolkit/LinearLayout.h"
 
 #include <algorithm>
 

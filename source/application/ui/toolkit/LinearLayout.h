@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/toolkit/ObservableProperty.h"
+#include "application/support/ObservableProperty.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

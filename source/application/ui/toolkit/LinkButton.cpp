@@ -1,6 +1,6 @@
-#include "ui/toolkit/LinkButton.h"
+#include "application/ui/toolkit/LinkButton.h"
 
-#include "ui/toolkit/Palette.h"
+#include "application/ui/toolkit/Palette.h"
 
 namespace kvex::sevo::ui
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/toolkit/DrawableButton.h"
+#include "application/ui/toolkit/DrawableButton.h"
 
 namespace kvex::sevo::ui
 {

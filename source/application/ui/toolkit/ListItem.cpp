@@ -1,7 +1,7 @@
-#include "ui/toolkit/ListItem.h"
+#include "application/ui/toolkit/ListItem.h"
 
-#include "ui/toolkit/Bindings.h"
-#include "ui/toolkit/Palette.h"
+#include "application/ui/toolkit/Bindings.h"
+#include "application/ui/toolkit/Palette.h"
 
 namespace kvex::sevo::ui
 {

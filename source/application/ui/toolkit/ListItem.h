@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ui/toolkit/CorvaneComponent.h"
-#include "ui/toolkit/ObservableProperty.h"
-#include "ui/toolkit/ScopedConnection.h"
-#include "ui/toolkit/ToggleColour.h"
+#include "application/support/ObservableProperty.h"
+#include "application/support/ScopedConnection.h"
+#include "application/ui/toolkit/CorvaneComponent.h"
+#include "application/ui/toolkit/ToggleColour.h"
 
 namespace kvex::sevo::ui
 {

@@ -1,10 +1,10 @@
-#include "ui/toolkit/ListView.h"
+#include "application/ui/toolkit/ListView.h"
 
-#include "ui/toolkit/Fonts.h"
-#include "ui/toolkit/IModelChanged.h"
-#include "ui/toolkit/Palette.h"
-#include "ui/toolkit/SelectionViewModel.h"
-#include "ui/toolkit/SevoLookAndFeel.h"
+#include "application/ui/toolkit/Fonts.h"
+#include "application/ui/toolkit/IModelChanged.h"
+#include "application/ui/toolkit/Palette.h"
+#include "application/ui/toolkit/SelectionViewModel.h"
+#include "application/ui/toolkit/SevoLookAndFeel.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/toolkit/ScopedConnection.h"
+#include "application/support/ScopedConnection.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

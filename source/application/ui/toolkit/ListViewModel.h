@@ -1,11 +1,11 @@
 #pragma once
 
-#include "ui/toolkit/IModelChanged.h"
-#include "ui/toolkit/IModelEditable.h"
-#include "ui/toolkit/ListItem.h"
-#include "ui/toolkit/ObservableProperty.h"
-#include "ui/toolkit/ScopedConnection.h"
-#include "ui/toolkit/SelectionViewModel.h"
+#include "application/support/ObservableProperty.h"
+#include "application/support/ScopedConnection.h"
+#include "application/ui/toolkit/IModelChanged.h"
+#include "application/ui/toolkit/IModelEditable.h"
+#include "application/ui/toolkit/ListItem.h"
+#include "application/ui/toolkit/SelectionViewModel.h"
 
 #include <memory>
 #include <type_traits>

@@ -1,4 +1,4 @@
-#include "ui/toolkit/LongTextLabel.h"
+#include "application/ui/toolkit/LongTextLabel.h"
 
 #include <cmath>
 

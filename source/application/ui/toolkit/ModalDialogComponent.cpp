@@ -1,8 +1,8 @@
-#include "ui/toolkit/ModalDialogComponent.h"
+#include "application/ui/toolkit/ModalDialogComponent.h"
 
-#include "ui/toolkit/DialogResult.h"
-#include "ui/toolkit/Fonts.h"
-#include "ui/toolkit/Palette.h"
+#include "application/ui/toolkit/DialogResult.h"
+#include "application/ui/toolkit/Fonts.h"
+#include "application/ui/toolkit/Palette.h"
 
 namespace kvex::sevo::ui
 {

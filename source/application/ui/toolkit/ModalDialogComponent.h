@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/toolkit/CircularProgress.h"
-#include "ui/toolkit/DialogComponent.h"
-#include "ui/toolkit/DrawableComponent.h"
+#include "application/ui/toolkit/CircularProgress.h"
+#include "application/ui/toolkit/DialogComponent.h"
+#include "application/ui/toolkit/DrawableComponent.h"
 
 #include <memory>
 #include <optional>

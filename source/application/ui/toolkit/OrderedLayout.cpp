@@ -1,4 +1,4 @@
-#include "ui/toolkit/OrderedLayout.h"
+#include "application/ui/toolkit/OrderedLayout.h"
 
 namespace kvex::sevo::ui
 {

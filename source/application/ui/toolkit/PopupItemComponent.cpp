@@ -1,6 +1,6 @@
-#include "ui/toolkit/PopupItemComponent.h"
+#include "application/ui/toolkit/PopupItemComponent.h"
 
-#include "ui/toolkit/Palette.h"
+#include "application/ui/toolkit/Palette.h"
 
 namespace kvex::sevo::ui
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/toolkit/BorderedLabel.h"
+#include "application/ui/toolkit/BorderedLabel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,4 +1,4 @@
-#include "ui/toolkit/PresetListItemObject.h"
+#include "application/ui/toolkit/PresetListItemObject.h"
 
 namespace kvex::sevo::ui
 {

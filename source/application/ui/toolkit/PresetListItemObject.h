@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/toolkit/Signal.h"
+#include "application/support/Signal.h"
 
-#include "model/AmpIndex.h"
+#include "sevo-sdk/model/AmpIndex.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/PresetName.h"
-#include "ui/toolkit/CorvaneComponent.h"
-#include "ui/toolkit/ObservableProperty.h"
+#include "application/support/ObservableProperty.h"
+#include "application/ui/toolkit/CorvaneComponent.h"
+#include "sevo-sdk/model/PresetName.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

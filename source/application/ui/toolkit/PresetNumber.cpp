@@ -1,7 +1,7 @@
-#include "ui/toolkit/PresetNumber.h"
+#include "application/ui/toolkit/PresetNumber.h"
 
-#include "model/AssetCatalog.h"
-#include "ui/toolkit/Fonts.h"
+#include "application/assets/AssetCatalog.h"
+#include "application/ui/toolkit/Fonts.h"
 
 #include <fmt/format.h>
 

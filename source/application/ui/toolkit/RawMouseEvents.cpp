@@ -1,4 +1,4 @@
-#include "ui/toolkit/RawMouseEvents.h"
+#include "application/ui/toolkit/RawMouseEvents.h"
 
 namespace kvex::sevo::ui
 {

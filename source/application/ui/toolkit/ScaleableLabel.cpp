@@ -1,4 +1,4 @@
-#include "ui/toolkit/ScaleableLabel.h"
+#include "application/ui/toolkit/ScaleableLabel.h"
 
 namespace kvex::sevo::ui
 {

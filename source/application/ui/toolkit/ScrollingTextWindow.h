@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/toolkit/LongTextLabel.h"
-#include "ui/toolkit/SevoLookAndFeel.h"
+#include "application/ui/toolkit/LongTextLabel.h"
+#include "application/ui/toolkit/SevoLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

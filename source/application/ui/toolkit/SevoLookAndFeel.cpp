@@ -1,8 +1,8 @@
-#include "ui/toolkit/SevoLookAndFeel.h"
+#include "application/ui/toolkit/SevoLookAndFeel.h"
 
-#include "ui/toolkit/EmbeddedTypefaces.h"
-#include "ui/toolkit/Fonts.h"
-#include "ui/toolkit/Palette.h"
+#include "application/ui/toolkit/EmbeddedTypefaces.h"
+#include "application/ui/toolkit/Fonts.h"
+#include "application/ui/toolkit/Palette.h"
 
 namespace kvex::sevo::ui
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/toolkit/ListItem.h"
+#include "application/ui/toolkit/ListItem.h"
 
 namespace kvex::sevo::ui
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/toolkit/ListViewModel.h"
-#include "ui/toolkit/SimpleListItem.h"
+#include "application/ui/toolkit/ListViewModel.h"
+#include "application/ui/toolkit/SimpleListItem.h"
 
 namespace kvex::sevo::ui
 {

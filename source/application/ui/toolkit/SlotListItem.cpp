@@ -1,9 +1,9 @@
-#include "ui/toolkit/SlotListItem.h"
+#include "application/ui/toolkit/SlotListItem.h"
 
-#include "ui/toolkit/Bindings.h"
-#include "ui/toolkit/Fonts.h"
-#include "ui/toolkit/LabelPlacement.h"
-#include "ui/toolkit/Palette.h"
+#include "application/ui/toolkit/Bindings.h"
+#include "application/ui/toolkit/Fonts.h"
+#include "application/ui/toolkit/LabelPlacement.h"
+#include "application/ui/toolkit/Palette.h"
 
 namespace kvex::sevo::ui
 {

@@ -1,6 +1,6 @@
-#include "ui/toolkit/SlotListViewModel.h"
+#include "application/ui/toolkit/SlotListViewModel.h"
 
-#include "model/AssetCatalog.h"
+#include "application/assets/AssetCatalog.h"
 
 namespace kvex::sevo::ui
 {

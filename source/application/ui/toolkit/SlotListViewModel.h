@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/toolkit/ListViewModel.h"
-#include "ui/toolkit/PresetListItemObject.h"
-#include "ui/toolkit/SlotListItem.h"
+#include "application/ui/toolkit/ListViewModel.h"
+#include "application/ui/toolkit/PresetListItemObject.h"
+#include "application/ui/toolkit/SlotListItem.h"
 
 namespace kvex::sevo::ui
 {

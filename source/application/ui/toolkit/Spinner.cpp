@@ -1,6 +1,6 @@
-#include "ui/toolkit/Spinner.h"
+#include "application/ui/toolkit/Spinner.h"
 
-#include "ui/toolkit/Palette.h"
+#include "application/ui/toolkit/Palette.h"
 
 namespace kvex::sevo::ui
 {

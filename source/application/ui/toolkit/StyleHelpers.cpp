@@ -1,4 +1,4 @@
-#include "ui/toolkit/StyleHelpers.h"
+#include "application/ui/toolkit/StyleHelpers.h"
 
 namespace kvex::sevo::ui
 {

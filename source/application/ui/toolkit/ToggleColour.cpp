@@ -1,4 +1,4 @@
-#include "ui/toolkit/ToggleColour.h"
+#include "application/ui/toolkit/ToggleColour.h"
 
 namespace kvex::sevo::ui
 {

@@ -1,7 +1,7 @@
-#include "ui/toolkit/TooltipLabel.h"
+#include "application/ui/toolkit/TooltipLabel.h"
 
-#include "ui/toolkit/Fonts.h"
-#include "ui/toolkit/Palette.h"
+#include "application/ui/toolkit/Fonts.h"
+#include "application/ui/toolkit/Palette.h"
 
 namespace kvex::sevo::ui
 {

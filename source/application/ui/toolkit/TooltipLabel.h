@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/toolkit/ObservableProperty.h"
-#include "ui/toolkit/ScopedConnection.h"
+#include "application/support/ObservableProperty.h"
+#include "application/support/ScopedConnection.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,6 +1,6 @@
 #include "app-support/AnalyticsRecorder.h"
 
-#include "analytics/Analytics.h"
+#include "connect-client/analytics/Analytics.h"
 
 #include <unistd.h>
 

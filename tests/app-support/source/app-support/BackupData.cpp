@@ -1,8 +1,8 @@
 #include "app-support/BackupData.h"
 
-#include "model/PrivateTempFile.h"
+#include "application/model/PrivateTempFile.h"
 
-#include "backup/BackupFileQZ.h"
+#include "sevo-sdk/backup/BackupFileQZ.h"
 
 #include <cpprest/asyncrt_utils.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/UrlLauncher.h"
+#include "application/platform/UrlLauncher.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/IUsbDeviceMonitor.h"
+#include "application/platform/IUsbDeviceMonitor.h"
 
 #include "amp-sim/SimBus.h"
 

@@ -3,7 +3,7 @@
 #include "amp-sim/SimChunkAssembler.h"
 #include "amp-sim/SimDevice.h"
 
-#include "CorvaneMessageQZ.pb.h"
+#include "corvane-message/CorvaneMessageQZ.pb.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "sevo-sdk/events/SlotIndexEvent.h"
+
+namespace kvex::sevo::events
+{
+
+/// The amplifier shows another slot.
+class CurrentDisplayedPresetEvent : public SlotIndexEvent
+{
+public:
+    using Parent = SlotIndexEvent;
+    static constexpr std::uint32_t level = Parent::level + 1;
+    static std::uint32_t typeId()
+    {
+        static const std::uint32_t id = assignTypeId<CurrentDisplayedPresetEvent>();
+        return id;
+    }
+
+    explicit CurrentDisplayedPresetEvent(AmpIndex newSlotIndex)
+        : SlotIndexEvent(newSlotIndex)
+    {
+        eventTypeId = typeId();
+    }
+};
+
+} // namespace kvex::sevo::events

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "sevo-sdk/events/QueryEvent.h"
+
+namespace kvex::sevo::events
+{
+
+/// Asks whether the amplifier auditions.
+class RequestAuditionStatusEvent : public QueryEvent
+{
+public:
+    using Parent = QueryEvent;
+    static constexpr std::uint32_t level = Parent::level + 1;
+    static std::uint32_t typeId()
+    {
+        static const std::uint32_t id = assignTypeId<RequestAuditionStatusEvent>();
+        return id;
+    }
+
+    RequestAuditionStatusEvent() { eventTypeId = typeId(); }
+};
+
+} // namespace kvex::sevo::events

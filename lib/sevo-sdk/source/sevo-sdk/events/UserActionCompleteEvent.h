@@ -1,0 +1,32 @@
+#pragma once
+
+#include "sevo-sdk/events/ModelEvent.h"
+
+#include <string>
+#include <utility>
+
+namespace kvex::sevo::events
+{
+
+/// A user action is complete: record it under the caption.
+class UserActionCompleteEvent : public ModelEvent
+{
+public:
+    using Parent = ModelEvent;
+    static constexpr std::uint32_t level = Parent::level + 1;
+    static std::uint32_t typeId()
+    {
+        static const std::uint32_t id = assignTypeId<UserActionCompleteEvent>();
+        return id;
+    }
+
+    explicit UserActionCompleteEvent(std::string newCaption)
+        : caption(std::move(newCaption))
+    {
+        eventTypeId = typeId();
+    }
+
+    std::string caption;
+};
+
+} // namespace kvex::sevo::events
