@@ -2,8 +2,8 @@
 
 #include "application/model/DeviceState.h"
 #include "application/model/PresetBankModel.h"
+#include "application/model/PresetBrowserSelection.h"
 #include "application/model/SignalChain.h"
-#include "application/ui/shell/DeviceListViewModel.h"
 #include "connect-client/analytics/Analytics.h"
 #include "sevo-sdk/interface/IndexedPreset.h"
 #include "sevo-sdk/interface/SevoDeviceConnectionManager.h"
@@ -40,19 +40,19 @@ std::vector<int> ascendingRows(const juce::SparseSet<int>& rows)
 } // namespace
 
 PresetClipboard::PresetClipboard(interface::SevoDeviceConnectionManager& connectionManager,
-                                 DeviceState& state, DeviceListViewModel& listViewModel,
+                                 DeviceState& state, PresetBrowserSelection& selection,
                                  PresetBankModel& bankModel, SignalChain& chain)
     : manager(connectionManager)
     , deviceState(state)
-    , deviceListViewModel(listViewModel)
+    , browserSelection(selection)
     , presetBankModel(bankModel)
     , signalChain(chain)
 {
     updateCanPaste();
     connections += hasContents.connect([this](const bool&) { updateCanPaste(); });
-    connections += deviceListViewModel.presetBank.connect([this](const PresetBank&) { updateCanPaste(); });
+    connections += browserSelection.presetBank.connect([this](const PresetBank&) { updateCanPaste(); });
     connections += deviceState.connected.connect([this](const bool&) { updateCanPaste(); });
-    connections += deviceListViewModel.ampSelectedSlot.connect([this](const AmpIndex&) { updateCanPaste(); });
+    connections += browserSelection.ampSelectedSlot.connect([this](const AmpIndex&) { updateCanPaste(); });
     connections += deviceState.deviceFamily.connect([this](const interface::Device&) { clear(); });
 }
 
@@ -60,8 +60,8 @@ PresetClipboard::~PresetClipboard() = default;
 
 void PresetClipboard::updateCanPaste()
 {
-    canPaste.set(hasContents.value && deviceListViewModel.presetBank.value == PresetBank::MyAmpPresets &&
-                 deviceState.connected.value && deviceListViewModel.ampSelectedSlot.value >= 0);
+    canPaste.set(hasContents.value && browserSelection.presetBank.value == PresetBank::MyAmpPresets &&
+                 deviceState.connected.value && browserSelection.ampSelectedSlot.value >= 0);
 }
 
 std::vector<std::string> PresetClipboard::presetTexts(const std::vector<int>& rows, PresetBank bank) const
@@ -114,7 +114,7 @@ void PresetClipboard::copy(const juce::SparseSet<int>& rows, PresetBank bank)
 void PresetClipboard::copySelection(const juce::SparseSet<int>& selection)
 {
     if (selection.getNumRanges() > 0)
-        copy(selection, deviceListViewModel.presetBank.value);
+        copy(selection, browserSelection.presetBank.value);
 }
 
 std::vector<AmpIndex> PresetClipboard::pasteSlots(AmpIndex first, std::size_t count, std::size_t slotCount)

@@ -20,10 +20,10 @@ class SevoDeviceConnectionManager;
 namespace kvex::sevo::ui
 {
 
-class DeviceListViewModel;
 class DeviceState;
 class PresetBankModel;
 class SignalChain;
+struct PresetBrowserSelection;
 
 // The editor's own preset clipboard: "Copy Preset" keeps the chosen presets of the bank shown as
 // compact preset documents, "Paste Preset" writes them into amplifier slots. Keeps texts, never
@@ -32,7 +32,7 @@ class PresetClipboard : public Clipboard<std::string, interface::AmpIndex>
 {
 public:
     PresetClipboard(interface::SevoDeviceConnectionManager& connectionManager, DeviceState& deviceState,
-                    DeviceListViewModel& deviceListViewModel, PresetBankModel& presetBankModel,
+                    PresetBrowserSelection& browserSelection, PresetBankModel& presetBankModel,
                     SignalChain& signalChain);
     ~PresetClipboard() override;
 
@@ -67,7 +67,7 @@ private:
 
     interface::SevoDeviceConnectionManager& manager;
     DeviceState& deviceState;
-    DeviceListViewModel& deviceListViewModel;
+    PresetBrowserSelection& browserSelection;
     PresetBankModel& presetBankModel;
     SignalChain& signalChain;
     // Declared last: these slots use every member above.

@@ -1,7 +1,7 @@
 #include "application/model/SignalChain.h"
 
 #include "application/model/DeviceState.h"
-#include "application/ui/toolkit/Bindings.h"
+#include "application/support/PropertyBinding.h"
 #include "connect-client/analytics/Analytics.h"
 #include "sevo-sdk/interface/SevoDeviceBase.h"
 #include "sevo-sdk/interface/SevoDeviceConnectionManager.h"

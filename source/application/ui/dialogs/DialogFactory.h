@@ -2,6 +2,7 @@
 
 #include "application/ui/toolkit/DialogComponent.h"
 #include "application/ui/toolkit/DialogOptions.h"
+#include "application/ui/toolkit/IDialogFactory.h"
 
 #include <functional>
 #include <memory>
@@ -13,7 +14,7 @@ class DialogSources;
 
 // Builds every prompt of the editor by number (0 to 32) and stamps it with its dismiss flags.
 // Keeps nothing of what it built.
-class DialogFactory
+class DialogFactory : public IDialogFactory
 {
 public:
     static constexpr int typeCount = 33;
@@ -24,9 +25,9 @@ public:
 
     // Empty for a type outside 0 to 32 and where the dialog needs an amplifier and none is
     // connected.
-    std::shared_ptr<DialogComponent> create(int type);
+    std::shared_ptr<DialogComponent> create(int type) override;
     // Type 21 moves `options.icon` out.
-    std::shared_ptr<DialogComponent> create(int type, DialogOptions& options);
+    std::shared_ptr<DialogComponent> create(int type, DialogOptions& options) override;
 
     // The dismiss flags of a type (0 outside the catalogue).
     static int flagsFor(int type);

@@ -2,10 +2,10 @@
 
 #include "application/platform/UrlLauncher.h"
 #include "application/platform/WebPageOpener.h"
-#include "application/ui/dialogs/DialogFactory.h"
 #include "application/ui/toolkit/DialogComponentManager.h"
 #include "application/ui/toolkit/DialogOptions.h"
 #include "application/ui/toolkit/DialogResult.h"
+#include "application/ui/toolkit/IDialogFactory.h"
 #include "application/ui/toolkit/ModalDialogComponent.h"
 #include "connect-client/analytics/Analytics.h"
 #include "hid-host/HIDFlasher.h"
@@ -43,7 +43,7 @@ bool FirmwareUpdateDialog::ProgressRule::shows(float progress)
     return false;
 }
 
-FirmwareUpdateDialog::FirmwareUpdateDialog(DialogComponentManager& manager, DialogFactory& factory,
+FirmwareUpdateDialog::FirmwareUpdateDialog(DialogComponentManager& manager, IDialogFactory& factory,
                                            SupportPage page)
     : juce::Thread(threadName)
     , dialogManager(manager)

@@ -17,7 +17,7 @@ namespace kvex::sevo::ui
 {
 
 class DialogComponentManager;
-class DialogFactory;
+class IDialogFactory;
 class ModalDialogComponent;
 
 // Writes one firmware image into the amplifier waiting in firmware-update mode, on a worker thread of
@@ -56,7 +56,7 @@ public:
     };
 
     // The support page comes from the service settings unless given.
-    FirmwareUpdateDialog(DialogComponentManager& dialogManager, DialogFactory& dialogFactory,
+    FirmwareUpdateDialog(DialogComponentManager& dialogManager, IDialogFactory& dialogFactory,
                          SupportPage supportPage = {});
     ~FirmwareUpdateDialog() override;
 
@@ -97,7 +97,7 @@ private:
     bool updating = false;
     juce::CriticalSection dialogLock;
     DialogComponentManager& dialogManager;
-    DialogFactory& dialogFactory;
+    IDialogFactory& dialogFactory;
     SupportPage supportPage;
     std::shared_ptr<ModalDialogComponent> progressDialog;
     // Result callbacks run later: they reach this object only while the token lives.

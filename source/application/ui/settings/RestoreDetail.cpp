@@ -2,8 +2,8 @@
 
 #include "application/assets/AssetCatalog.h"
 #include "application/model/RestoreController.h"
+#include "application/support/Timestamp.h"
 #include "application/ui/settings/Settings.h"
-#include "application/ui/shell/DeviceListViewModel.h"
 #include "application/ui/toolkit/Fonts.h"
 
 #include "sevo-sdk/model/Device.h"

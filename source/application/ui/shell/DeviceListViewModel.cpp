@@ -14,10 +14,6 @@
 
 #include <juce_events/juce_events.h>
 
-#include <ctime>
-#include <iomanip>
-#include <locale>
-#include <sstream>
 #include <stdexcept>
 
 namespace kvex::sevo::ui
@@ -205,24 +201,6 @@ void DeviceListViewModel::post(std::function<void(DeviceListViewModel&)> call)
             if (const auto model = token.lock())
                 call(**model);
         });
-}
-
-std::string formatTimestamp(std::int64_t seconds)
-{
-    const auto time = static_cast<std::time_t>(seconds);
-    std::tm local{};
-    if (localtime_r(&time, &local) == nullptr)
-        return {};
-    std::ostringstream out;
-    // The classic locale: "AM" and "PM" whatever the user's locale.
-    out.imbue(std::locale::classic());
-    out << std::put_time(&local, "%Y-%m-%d %I:%M:%S %p");
-    return out.str();
-}
-
-std::string nowTimestamp()
-{
-    return formatTimestamp(static_cast<std::int64_t>(std::time(nullptr)));
 }
 
 } // namespace kvex::sevo::ui

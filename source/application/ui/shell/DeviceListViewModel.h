@@ -1,8 +1,10 @@
 #pragma once
 
 #include "application/model/PresetBank.h"
+#include "application/model/PresetBrowserSelection.h"
 #include "application/support/ObservableProperty.h"
 #include "application/support/ScopedConnectionList.h"
+#include "application/support/Timestamp.h"
 #include "application/ui/shell/DeviceListItem.h"
 #include "application/ui/shell/DeviceListItemObject.h"
 #include "application/ui/shell/PresetListViewModel.h"
@@ -32,18 +34,13 @@ class SignalChain;
 // The list model of the browser's two banks, "My Amp Presets" and "Factory Presets": owns each
 // bank's preset list model, keeps the bank shown, loads or auditions when the user changes it, and
 // returns to the amplifier's bank when an amplifier connects or reports a loaded preset.
-class DeviceListViewModel : public ListViewModel<DeviceListItemObject, DeviceListItem>
+class DeviceListViewModel : public ListViewModel<DeviceListItemObject, DeviceListItem>,
+                            public PresetBrowserSelection
 {
 public:
     DeviceListViewModel(interface::SevoDeviceConnectionManager& connectionManager, DeviceState& deviceState,
                         SignalChain& signalChain, PresetBankModel& presetBankModel, AssetCatalog& assets);
     ~DeviceListViewModel() override;
-
-    // The bank whose presets the preset panel shows.
-    ObservableProperty<PresetBank> presetBank{PresetBank::MyAmpPresets};
-    // The first selected row of the amplifier's preset list, -1 with nothing selected: the slot a
-    // paste starts at.
-    ObservableProperty<interface::AmpIndex> ampSelectedSlot{-1};
 
     // 0 the amplifier's list, 1 the factory list; throws std::out_of_range for any other row.
     PresetListViewModel& presetListViewModel(int row) const;
@@ -76,10 +73,5 @@ private:
     model::ObservableListenerGuard modelListener;
     model::ObservableListenerGuard connectionListener;
 };
-
-// The local time of the instant (seconds since 1970 UTC) as "%Y-%m-%d %I:%M:%S %p".
-std::string formatTimestamp(std::int64_t seconds);
-// formatTimestamp of the current time, in whole seconds.
-std::string nowTimestamp();
 
 } // namespace kvex::sevo::ui
