@@ -51,9 +51,8 @@ LoggerSetup::LoggerSetup(const std::filesystem::path& directory)
     // Said on standard error, since there is no log to say it in.
     if (const auto refusal = preparePrivateDirectory(directory); !refusal.empty())
     {
-        std::fprintf(stderr,
-                     "Corvane Sevo: the log folder %s cannot be used (%s); logging to standard error\n",
-                     directory.c_str(), refusal.c_str());
+        std::fprintf(stderr, "%s: the log folder %s cannot be used (%s); logging to standard error\n",
+                     AppInfo::applicationName().c_str(), directory.c_str(), refusal.c_str());
     }
     else
     {
@@ -65,7 +64,8 @@ LoggerSetup::LoggerSetup(const std::filesystem::path& directory)
         }
         catch (const spdlog::spdlog_ex& error)
         {
-            std::fprintf(stderr, "Corvane Sevo: cannot open the log file: %s\n", error.what());
+            std::fprintf(stderr, "%s: cannot open the log file: %s\n", AppInfo::applicationName().c_str(),
+                         error.what());
         }
     }
     if (!sink)
@@ -80,9 +80,10 @@ std::filesystem::path LoggerSetup::defaultDirectory()
 {
     const char* state = std::getenv("XDG_STATE_HOME");
     if (state != nullptr && state[0] == '/')
-        return std::filesystem::path(state) / "Corvane Sevo";
+        return std::filesystem::path(state) / AppInfo::applicationName();
     const char* home = std::getenv("HOME");
-    return std::filesystem::path(home != nullptr ? home : "/tmp") / ".local" / "state" / "Corvane Sevo";
+    return std::filesystem::path(home != nullptr ? home : "/tmp") / ".local" / "state" /
+           AppInfo::applicationName();
 }
 
 } // namespace kvex::sevo::ui

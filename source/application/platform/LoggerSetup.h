@@ -1,7 +1,10 @@
 #pragma once
 
+#include "application/support/AppInfo.h"
+
 #include <cstddef>
 #include <filesystem>
+#include <string>
 
 namespace kvex::sevo::ui
 {
@@ -14,7 +17,7 @@ class LoggerSetup
 public:
     static constexpr std::size_t maxFileBytes = 5 * 1024 * 1024;
     static constexpr std::size_t maxFiles = 3;
-    static constexpr const char* fileName = "Corvane Sevo.log";
+    static inline const std::string fileName = AppInfo::applicationName() + ".log";
 
     LoggerSetup();
     explicit LoggerSetup(const std::filesystem::path& directory);
@@ -24,7 +27,7 @@ public:
     LoggerSetup(const LoggerSetup&) = delete;
     LoggerSetup& operator=(const LoggerSetup&) = delete;
 
-    // $XDG_STATE_HOME/Corvane Sevo, or ~/.local/state/Corvane Sevo.
+    // $XDG_STATE_HOME/<application name>, or ~/.local/state/<application name>.
     static std::filesystem::path defaultDirectory();
     // False when the folder could not be made private; the logger then writes to standard error.
     bool usesFile() const { return usesFile_; }

@@ -1,5 +1,6 @@
 #include "application/root/CorvaneStandaloneApplication.h"
 
+#include "application/support/AppInfo.h"
 #include "application/ui/shell/BuiltInTexts.h"
 #include "application/ui/shell/QuitProcedure.h"
 #include "connect-client/analytics/Analytics.h"
@@ -13,9 +14,6 @@ namespace kvex::sevo::ui
 {
 namespace
 {
-
-constexpr const char* applicationName = "Corvane Sevo";
-constexpr const char* applicationVersion = "1.0.2";
 
 CorvaneStandaloneApplication* currentApplication()
 {
@@ -35,8 +33,8 @@ juce::Point<int> mainDisplayCentre()
 void reportHandOverFailure(const char* what)
 {
     spdlog::error("Another instance holds the lock but {}", what);
-    std::fprintf(stderr, "Corvane Sevo: the editor already running %s; the command line was not passed on.\n",
-                 what);
+    std::fprintf(stderr, "%s: the editor already running %s; the command line was not passed on.\n",
+                 AppInfo::applicationName().c_str(), what);
 }
 
 } // namespace
@@ -44,7 +42,7 @@ void reportHandOverFailure(const char* what)
 CorvaneStandaloneApplication::CorvaneStandaloneApplication()
 {
     juce::PropertiesFile::Options options;
-    options.applicationName = applicationName;
+    options.applicationName = AppInfo::applicationName();
     options.filenameSuffix = ".settings";
     options.folderName = "";
     options.osxLibrarySubFolder = "Application Support";
@@ -55,12 +53,12 @@ CorvaneStandaloneApplication::~CorvaneStandaloneApplication() = default;
 
 const juce::String CorvaneStandaloneApplication::getApplicationName()
 {
-    return applicationName;
+    return AppInfo::applicationName();
 }
 
 const juce::String CorvaneStandaloneApplication::getApplicationVersion()
 {
-    return applicationVersion;
+    return AppInfo::versionString();
 }
 
 bool CorvaneStandaloneApplication::moreThanOneInstanceAllowed()

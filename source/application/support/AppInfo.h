@@ -5,15 +5,16 @@
 namespace kvex::sevo::ui
 {
 
-// The program's identity.
+// The program's identity. The values are the build's (the top-level CMakeLists.txt), the one place
+// they are written; every other part of the editor asks here.
 struct AppInfo
 {
-    static std::string applicationName() { return "Corvane Sevo"; }
-    static std::string versionString() { return "1.0.2"; }
-    static std::string buildString() { return "1.0.2.8622"; }
-    static std::string companyName() { return "Corvane Zuverazediz"; }
+    static std::string applicationName();
+    static std::string versionString();
+    static std::string buildString();
+    static std::string companyName();
     // The year of the copyright notice under the settings.
-    static std::string copyrightYear() { return "2026"; }
+    static std::string copyrightYear();
     // The menu bar shows no "Utilities" menu.
     static constexpr bool hidesUtilitiesMenu = true;
 };

@@ -1,5 +1,7 @@
 #include "application/ui/shell/CommandTable.h"
 
+#include "application/support/AppInfo.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -130,7 +132,7 @@ bool CommandTable::fillInfo(juce::CommandID id, const CommandConditions& conditi
         return false;
     if (entry->id == about)
     {
-        const juce::String text = juce::String("About ") + applicationName;
+        const juce::String text = juce::String("About ") + AppInfo::applicationName();
         info.setInfo(text, text, entry->category, 0);
     }
     else

@@ -31,7 +31,6 @@ struct CommandConditions
 class CommandTable
 {
 public:
-    static constexpr const char* applicationName = "Corvane Sevo";
     static constexpr std::size_t commandCount = 18;
 
     // In the order the command target lists them.

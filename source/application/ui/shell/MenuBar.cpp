@@ -1,5 +1,6 @@
 #include "application/ui/shell/MenuBar.h"
 
+#include "application/support/AppInfo.h"
 #include "application/ui/shell/CommandID.h"
 
 #include <vector>
@@ -62,7 +63,7 @@ MenuBar::~MenuBar()
 juce::StringArray MenuBar::getMenuBarNames()
 {
     juce::StringArray names{"File", "Edit"};
-    if (!hidesUtilitiesMenu)
+    if (!AppInfo::hidesUtilitiesMenu)
         names.add("Utilities");
     names.add("Help");
     return names;

@@ -15,7 +15,6 @@ class MenuBar : public juce::MenuBarModel
 {
 public:
     static constexpr int height = 20;
-    static constexpr bool hidesUtilitiesMenu = true;
 
     explicit MenuBar(juce::ApplicationCommandManager& commandManager);
     ~MenuBar() override;

@@ -1,6 +1,6 @@
 #include "connect-client/analytics/Analytics.h"
 
-#include "connect-client/connect/ConfigDirectory.h"
+#include "connect-client/connect/ProgramIdentity.h"
 
 #include <boost/uuid/random_generator.hpp>
 #include <boost/uuid/uuid_io.hpp>
@@ -16,7 +16,7 @@ namespace
 {
 connect::IdStore defaultStore()
 {
-    return connect::IdStore::forCompany(connect::companyName);
+    return connect::IdStore::forCompany(connect::programIdentity().companyName);
 }
 
 std::string newUuid()

@@ -1,6 +1,7 @@
 #include "connect-client/connect/ServiceSettings.h"
 
 #include "connect-client/connect/ConfigDirectory.h"
+#include "connect-client/connect/ProgramIdentity.h"
 
 #include <cpprest/base_uri.h>
 #include <nlohmann/json.hpp>
@@ -189,7 +190,8 @@ std::filesystem::path ServiceSettings::defaultPath()
     {
         return {};
     }
-    return home / companyName / "Corvane Sevo" / "services.json";
+    const ProgramIdentity& identity = programIdentity();
+    return home / identity.companyName / identity.applicationName / "services.json";
 }
 
 std::optional<int> ServiceSettings::environmentForName(const std::string& name)
