@@ -42,6 +42,7 @@ RootLevelComponent::RootLevelComponent(App& model)
     buildLayout();
     juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel);
     setLookAndFeel(&lookAndFeel);
+    connectMenuBar();
     connectModel();
     connectPresetFlows();
     connectWebPageNotices();
@@ -145,6 +146,22 @@ void RootLevelComponent::connectModel()
         chain.active.connect([this](const SignalChain::Active&) { showOverviewOnceChainPublished(); }));
 
     notifications = std::make_unique<AmpNotifications>(*app, *this);
+}
+
+// The menus show the commands' enabled states: the bar refreshes whenever a flag they are computed
+// from changes (the page shown refreshes it through commandStatusChanged, in followView).
+void RootLevelComponent::connectMenuBar()
+{
+    auto& state = app->deviceState();
+    menuBar.refreshOn(state.connected);
+    menuBar.refreshOn(state.modalState);
+    auto& account = app->corvaneConnect();
+    menuBar.refreshOn(account.signedIn);
+    menuBar.refreshOnSignal(account.userChanged);
+    auto& chain = app->signalChain();
+    for (auto* flag : {&chain.isSlotPreset, &chain.canSave, &chain.canClear, &chain.canRename,
+                       &chain.canDuplicate, &chain.canUndo, &chain.canRedo, &app->presetClipboard().canPaste})
+        menuBar.refreshOn(*flag);
 }
 
 bool RootLevelComponent::showsChain() const

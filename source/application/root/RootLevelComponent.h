@@ -116,6 +116,7 @@ public:
     Signal<DialogComponent&> dialogShown;
 
     // The parts tests and the window look at.
+    MenuBar& getMenuBar() { return menuBar; }
     juce::Component& getMainLayout() { return mainLayout; }
     juce::Component& getDetailPage() { return detailPage; }
     juce::Component& getHelpPlaceholder() { return helpPlaceholder; }
@@ -142,6 +143,7 @@ protected:
 private:
     void buildLayout();
     void connectModel();
+    void connectMenuBar();
     bool showsChain() const;
     void followView();
     void followOverviewKey(bool chainShown);
